@@ -1,0 +1,44 @@
+# Everything a fresh Debian 12 machine needs: `make run` builds and starts the
+# launcher, `make test` builds and runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+DEB_PACKAGES = cmake g++ make pkg-config \
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev \
+  libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev x11proto-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+  xvfb xauth xdotool x11-apps x11-utils imagemagick sqlite3 findutils grep
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps configure build run test test-asan bench clean
+
+deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:" $$missing; \
+	  $(SUDO) apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	scripts/run-launcher $(BUILD)/Vantorek/bin/vantorek
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVANTOREK_SANITIZE=ON -DVANTOREK_BENCH=OFF"
+
+bench: build
+	scripts/bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan

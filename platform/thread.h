@@ -1,0 +1,44 @@
+#pragma once
+// Cooperative threads. A thread's Run makes it ready; its Event_Run then runs
+// on the main thread at the next yield or turn of the event loop, highest
+// priority first. Qt widgets are only ever touched on the main thread.
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class Thread : public std::enable_shared_from_this<Thread> {
+ public:
+  virtual ~Thread() = default;
+  int32_t Priority = 5;
+  void Run();
+
+ protected:
+  virtual void Event_Run() = 0;
+
+ private:
+  friend void RunReadyThreads();
+};
+
+namespace detail {
+extern bool g_threadsReady;
+}
+
+void RunReadyThreads();
+
+// The framework's cooperative yield: cheap when no thread is ready.
+inline void YieldToThreads() {
+  if (detail::g_threadsReady) RunReadyThreads();
+}
+
+// The kit's blocking delay: ready threads run first, then the main thread
+// waits in a nested loop where windows paint and timers fire while user input
+// is held back until the wait is over.
+void DelayMBS(double seconds);
+
+namespace test {
+// Scales every DelayMBS (tests make the three-second waits short).
+void SetDelayScale(double scale);
+}  // namespace test
+
+}  // namespace platform
