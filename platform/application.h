@@ -1,0 +1,76 @@
+#pragma once
+// The application object and its event loop. The program's own application
+// class derives from Application; its Open event runs once the loop has
+// started.
+#include <cstdint>
+#include <string>
+
+#include "platform/folderitem.h"
+#include "platform/menu.h"
+#include "platform/picture.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+// The application icon: the framework's Dock tile. Badges are drawn on a copy
+// of the plain icon and shown at once; ResetIcon puts the plain icon back.
+class DockItem {
+ public:
+  DockItem();
+  Ref<class Graphics> Graphics();
+  void UpdateNow();
+  void ResetIcon();
+  Ref<Picture> Icon() const { return icon_; }
+
+ private:
+  Ref<Picture> plain_;
+  Ref<Picture> icon_;
+};
+
+class Application {
+ public:
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Ref<MenuItem> MenuBar() const { return menuBar_; }
+  void SetMenuBar(const Ref<MenuItem>& bar);
+  int32_t MajorVersion() const;
+  int32_t MinorVersion() const;
+  int32_t BugVersion() const;
+  Ref<class DockItem> DockItem();
+  Ref<FolderItem> ExecutableFile() const;
+
+  // Runs the event loop: raises Open once the loop has started, returns when
+  // the quit item (or Quit) ends it.
+  int Run();
+  void Quit();
+
+ protected:
+  virtual void Event_Open() {}
+
+ private:
+  Ref<MenuItem> menuBar_;
+  Ref<class DockItem> dock_;
+};
+
+// The registered application object.
+Application* TheApplication();
+
+// Must run before anything else touches the platform (creates the Qt
+// application object).
+void InitPlatform(int& argc, char** argv);
+
+// The bundle's "Resources" folder: beside the executable's folder. Nil when missing.
+Ref<FolderItem> ApplicationBundleResources();
+
+// Opens an address in the desktop's default browser.
+void ShowURL(const std::string& url);
+
+namespace test {
+// Pretends the executable lives at this path (tests run from elsewhere).
+void SetExecutablePath(const std::string& path);
+}  // namespace test
+
+}  // namespace platform
