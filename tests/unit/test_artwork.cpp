@@ -47,7 +47,10 @@ TEST(Artwork, EveryPictureOpensAtItsControlsSizeWithAlpha) {
   for (const Expected& expected : kPictures) {
     SCOPED_TRACE(expected.file);
     const QImage image = Load(expected.file);
-    ASSERT_FALSE(image.isNull());
+    if (image.isNull()) {
+      ADD_FAILURE() << "missing or not a readable picture";
+      continue;
+    }
     EXPECT_EQ(image.width(), expected.width);
     EXPECT_EQ(image.height(), expected.height);
     // The alpha channel becomes the picture's mask: a picture that lost it
@@ -62,7 +65,7 @@ TEST(Artwork, ButtonPicturesKeepTheirWhiteDetails) {
     if (!expected.onButton) continue;
     SCOPED_TRACE(expected.file);
     const QImage image = Load(expected.file);
-    ASSERT_FALSE(image.isNull());
+    if (image.isNull()) continue;  // reported by the test above
     int punched = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
