@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared harness of the real-display tests. A test script sources this file,
 # calls e2e_setup, and from then on runs inside its own world: a private Xvfb
 # display, a temporary HOME (applications in $HOME/Applications, settings in
@@ -72,7 +73,8 @@ e2e_start_xvfb() {
     sleep 0.1
     waited=$((waited + 1))
   done
-  export DISPLAY=":$(head -1 "$numberFile")"
+  DISPLAY=":$(head -1 "$numberFile")"
+  export DISPLAY
 }
 
 # Starts a command in the background with its output in the logs folder; its

@@ -17,7 +17,7 @@ fail() {
 # world <pass|fail|hang> <report file>
 world() {
   local mode=$1 report=$2
-  # shellcheck source=lib.sh
+  # shellcheck source=tests/e2e/lib.sh
   source "$here/lib.sh"
   e2e_setup
 
@@ -46,8 +46,8 @@ world() {
   xdotool windowfocus --sync "$window"
   e2e_key super+Return
   e2e_type "ok"
-  local log="$E2E_TMP/logs/xev.1.log" i
-  for i in $(seq 50); do
+  local log="$E2E_TMP/logs/xev.1.log"
+  for _ in $(seq 50); do
     grep -q 'keysym 0x6b, k)' "$log" && break
     sleep 0.1
   done
