@@ -219,7 +219,10 @@ struct Listbox::Impl {
 
   void ApplyFont() {
     data->boldFont = FontFor(data->fontName, data->fontSize, true);
-    if (view) view->setFont(FontFor(data->fontName, data->fontSize));
+    if (!view) return;
+    const QFont font = FontFor(data->fontName, data->fontSize);
+    view->setFont(font);
+    view->horizontalHeader()->setFont(font);  // a styled header keeps its own font otherwise
   }
 };
 

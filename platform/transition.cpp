@@ -95,7 +95,8 @@ class Cover : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     QTransform transform;
-    const QPolygonF flat(QRectF(0, 0, width(), height()));
+    QPolygonF flat;  // QPolygonF(QRectF) would close the polygon with a fifth point
+    flat << QPointF(0, 0) << QPointF(width(), 0) << QPointF(width(), height()) << QPointF(0, height());
     if (quad_.size() != 4 || !QTransform::quadToQuad(flat, quad_, transform)) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);

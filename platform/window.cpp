@@ -110,7 +110,16 @@ struct Window::Impl {
 };
 
 namespace detail {
+// A close request from the window system (the user) closes the window the
+// framework's way through its close box; a window without one (the
+// launcher's) does not go. Any other close (Qt closing every window as the
+// program quits) closes it through its Close event and lets Qt go on.
 void WindowWidget::closeEvent(QCloseEvent* event) {
+  if (!event->spontaneous()) {
+    Raise("Window.Close", [this] { owner_->Close(); });
+    event->accept();
+    return;
+  }
   event->ignore();
   if (owner_ && owner_->impl_->closeBox && !owner_->impl_->frameless) Raise("Window.Close", [this] { owner_->Close(); });
 }
@@ -232,8 +241,7 @@ void Window::Show() {
   if (!impl_->widget) return;
   PrepareShape();
   impl_->widget->show();
-  // Platforms without a window stack (offscreen) only complain about raising.
-  if (QGuiApplication::platformName() != "offscreen") impl_->widget->raise();
+  impl_->widget->raise();
   impl_->widget->activateWindow();
 }
 

@@ -29,8 +29,29 @@ class TestWindow : public platform::Window {
   std::function<void(TestWindow&)> make_;
 };
 
+// The offscreen platform says at every turn that it cannot raise windows or
+// set their masks; tests that pretend it can do not need to hear it.
+inline void QuietOffscreen() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains("This plugin does not support")) return;
+        if (previous) previous(type, context, message);
+      });
+}
+
+// Runs what closed windows and controls left to be deleted.
+inline void DeleteLeftovers() {
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class GuiTest : public VantorekTest {
  protected:
+  void SetUp() override {
+    VantorekTest::SetUp();
+    QuietOffscreen();
+  }
+
   platform::Ref<TestWindow> Open(std::function<void(TestWindow&)> make) {
     window_ = platform::New<TestWindow>(std::move(make));
     window_->Construct();
@@ -41,7 +62,7 @@ class GuiTest : public VantorekTest {
   void TearDown() override {
     if (window_) window_->Close();
     window_ = nullptr;
-    QApplication::processEvents();
+    DeleteLeftovers();
     VantorekTest::TearDown();
   }
 
