@@ -1,0 +1,159 @@
+#include "platform/graphics.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QStyle>
+
+#include "platform/font.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+// A window cut to shape paints the same stretched picture on every repaint;
+// the stretched image, and its opaque region once asked for, are kept for the
+// last one drawn.
+struct Stretched {
+  qint64 key = 0;
+  QSize size;
+  QImage image;
+  bool hasOpaque = false;
+  QRegion opaque;
+};
+
+const Stretched& Stretch(const QImage& composed, QSize size, bool withOpaque) {
+  static Stretched last;
+  if (last.key != composed.cacheKey() || last.size != size || last.image.isNull()) {
+    last.key = composed.cacheKey();
+    last.size = size;
+    last.image = composed.size() == size
+                     ? composed
+                     : composed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    last.hasOpaque = false;
+  }
+  if (withOpaque && !last.hasOpaque) {
+    // Pixels at least half opaque are inside the outline.
+    last.opaque = QRegion(QBitmap::fromImage(last.image.createAlphaMask(Qt::ThresholdAlphaDither)));
+    last.hasOpaque = true;
+  }
+  return last;
+}
+
+}  // namespace
+
+struct Graphics::Impl {
+  Picture* picture = nullptr;
+  QPainter* painter = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  QRegion* shape = nullptr;
+  bool detached = false;
+
+  void Check() const {
+    if (detached) throw NilObjectException();
+  }
+
+  template <class F>
+  void Paint(F&& draw) {
+    Check();
+    if (painter) {
+      draw(*painter);
+    } else {
+      QPainter onPicture(&picture->Image());
+      draw(onPicture);
+    }
+  }
+
+  void DrawIcon(QStyle::StandardPixmap which, int32_t x, int32_t y) {
+    const QPixmap icon = QApplication::style()->standardIcon(which).pixmap(kIconSize, kIconSize);
+    Paint([&](QPainter& p) { p.drawPixmap(x, y, icon); });
+  }
+};
+
+Graphics::Graphics(Picture* picture) : impl_(std::make_unique<Impl>()) { impl_->picture = picture; }
+
+Graphics::Graphics(QPainter* painter, int32_t width, int32_t height, QRegion* shape)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->painter = painter;
+  impl_->width = width;
+  impl_->height = height;
+  impl_->shape = shape;
+}
+
+Graphics::~Graphics() = default;
+
+void Graphics::Detach() { impl_->detached = true; }
+
+int32_t Graphics::Width() const {
+  impl_->Check();
+  return impl_->picture ? impl_->picture->Width() : impl_->width;
+}
+
+int32_t Graphics::Height() const {
+  impl_->Check();
+  return impl_->picture ? impl_->picture->Height() : impl_->height;
+}
+
+void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y) {
+  DrawPicture(picture, x, y, picture->Width(), picture->Height());
+}
+
+void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, int32_t width, int32_t height) {
+  const QImage composed = picture->Composed();
+  if (width <= 0 || height <= 0) return;
+  const QSize size(width, height);
+  if (composed.size() == size && !impl_->shape) {
+    impl_->Paint([&](QPainter& p) { p.drawImage(x, y, composed); });
+    return;
+  }
+  const Stretched& drawn = Stretch(composed, size, impl_->shape != nullptr);
+  impl_->Paint([&](QPainter& p) { p.drawImage(x, y, drawn.image); });
+  if (impl_->shape) *impl_->shape += drawn.opaque.translated(x, y);
+}
+
+void Graphics::ClearRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const QRect area(x, y, width, height);
+  if (impl_->painter) {
+    impl_->Check();
+    impl_->painter->eraseRect(area);
+  } else {
+    impl_->Paint([&](QPainter& p) { p.fillRect(area, Qt::white); });
+  }
+  if (impl_->shape) *impl_->shape -= area;
+}
+
+Color Graphics::Pixel(int32_t x, int32_t y) const {
+  impl_->Check();
+  if (!impl_->picture) return 0;
+  const QImage& image = impl_->picture->Image();
+  if (!image.valid(x, y)) return 0;
+  return image.pixelColor(x, y).rgb() & 0xFFFFFF;
+}
+
+void Graphics::SetPixel(int32_t x, int32_t y, Color color) {
+  impl_->Check();
+  const QRgb opaque = 0xFF000000u | color;
+  if (impl_->picture) {
+    QImage& image = impl_->picture->Image();
+    if (image.valid(x, y)) image.setPixel(x, y, opaque);
+  } else {
+    impl_->painter->fillRect(x, y, 1, 1, QColor::fromRgb(opaque));
+  }
+}
+
+void Graphics::DrawCautionIcon(int32_t x, int32_t y) { impl_->DrawIcon(QStyle::SP_MessageBoxWarning, x, y); }
+
+void Graphics::DrawNoteIcon(int32_t x, int32_t y) { impl_->DrawIcon(QStyle::SP_MessageBoxInformation, x, y); }
+
+int32_t Graphics::StringWidth(const std::string& text) const {
+  impl_->Check();
+  return QFontMetrics(FontFor(TextFont, TextSize)).horizontalAdvance(QString::fromStdString(text));
+}
+
+}  // namespace platform

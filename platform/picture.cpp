@@ -1,0 +1,187 @@
+#include "platform/picture.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+namespace {
+
+int32_t Channel(double unit) { return static_cast<int32_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255.0)); }
+
+struct Extremes {
+  int32_t red, green, blue, max, min;
+};
+
+Extremes Split(Color c) {
+  const int32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  return {r, g, b, std::max({r, g, b}), std::min({r, g, b})};
+}
+
+// Reads a pixel as unpremultiplied ARGB whatever the image's format (a
+// picture's image may have been replaced by a premultiplied one).
+QRgb ReadArgb(const QImage& image, int x, int y) {
+  if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) return image.pixel(x, y);
+  return image.pixelColor(x, y).rgba();
+}
+
+}  // namespace
+
+Color RGB(int32_t red, int32_t green, int32_t blue) {
+  auto clamp = [](int32_t v) { return static_cast<Color>(std::clamp(v, 0, 255)); };
+  return (clamp(red) << 16) | (clamp(green) << 8) | clamp(blue);
+}
+
+Color HSV(double hue, double saturation, double value) {
+  const double s = std::clamp(saturation, 0.0, 1.0);
+  const double v = std::clamp(value, 0.0, 1.0);
+  const double h = (hue - std::floor(hue)) * 6.0;  // hue wraps around the colour circle
+  const int sector = static_cast<int>(h) % 6;
+  const double f = h - std::floor(h);
+  const double p = v * (1.0 - s), q = v * (1.0 - s * f), t = v * (1.0 - s * (1.0 - f));
+  double r = v, g = t, b = p;
+  switch (sector) {
+    case 0: r = v, g = t, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
+  }
+  return RGB(Channel(r), Channel(g), Channel(b));
+}
+
+double Hue(Color c) {
+  const Extremes e = Split(c);
+  const double delta = e.max - e.min;
+  if (delta == 0) return 0.0;
+  double h;
+  if (e.max == e.red) {
+    h = (e.green - e.blue) / delta;
+  } else if (e.max == e.green) {
+    h = 2.0 + (e.blue - e.red) / delta;
+  } else {
+    h = 4.0 + (e.red - e.green) / delta;
+  }
+  h /= 6.0;
+  return h < 0 ? h + 1.0 : h;
+}
+
+double Saturation(Color c) {
+  const Extremes e = Split(c);
+  return e.max == 0 ? 0.0 : static_cast<double>(e.max - e.min) / e.max;
+}
+
+double Value(Color c) { return Split(c).max / 255.0; }
+
+struct Picture::Impl {
+  QImage image;
+  Ref<Picture> mask;
+  std::shared_ptr<::platform::Graphics> graphics;
+  // The last composition, valid while pixels, mask and flag are unchanged.
+  mutable QImage composed;
+  mutable qint64 composedImageKey = 0;
+  mutable qint64 composedMaskKey = 0;
+  mutable int32_t composedTransparent = -1;
+};
+
+Picture::Picture(int32_t width, int32_t height) : impl_(new Impl) {
+  impl_->image = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32);
+  impl_->image.fill(Qt::white);
+}
+
+Picture::~Picture() {
+  // A Graphics kept beyond its picture must fail loudly, not draw into freed memory.
+  if (impl_->graphics) impl_->graphics->Detach();
+  delete impl_;
+}
+
+int32_t Picture::Width() const { return impl_->image.width(); }
+int32_t Picture::Height() const { return impl_->image.height(); }
+
+Ref<Picture> Picture::Mask(bool create) {
+  if (!impl_->mask && create) {
+    impl_->mask = New<Picture>(Width(), Height());
+    impl_->mask->Image().fill(Qt::black);
+  }
+  return impl_->mask;
+}
+
+bool Picture::HasMask() const { return static_cast<bool>(impl_->mask); }
+
+Ref<::platform::Graphics> Picture::Graphics() {
+  if (!impl_->graphics) impl_->graphics = std::make_shared<::platform::Graphics>(this);
+  return Ref<::platform::Graphics>(impl_->graphics);
+}
+
+QImage& Picture::Image() { return impl_->image; }
+const QImage& Picture::Image() const { return impl_->image; }
+
+QImage Picture::Composed() const {
+  const QImage& image = impl_->image;
+  const QImage* mask = impl_->mask ? &impl_->mask->Image() : nullptr;
+  const qint64 maskKey = mask ? mask->cacheKey() : 0;
+  if (!impl_->composed.isNull() && impl_->composedImageKey == image.cacheKey() &&
+      impl_->composedMaskKey == maskKey && impl_->composedTransparent == Transparent) {
+    return impl_->composed;
+  }
+
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  const bool leaveOutWhite = Transparent == 1;
+  for (int y = 0; y < out.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb px = line[x];
+      int alpha = qAlpha(px);
+      if (mask && x < mask->width() && y < mask->height()) {
+        const QRgb m = ReadArgb(*mask, x, y);
+        alpha = alpha * (255 - qGray(m)) / 255;  // white leaves out, black keeps
+      }
+      if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
+      line[x] = qRgba(qRed(px), qGreen(px), qBlue(px), alpha);
+    }
+  }
+  impl_->composed = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  impl_->composedImageKey = image.cacheKey();
+  impl_->composedMaskKey = maskKey;
+  impl_->composedTransparent = Transparent;
+  return impl_->composed;
+}
+
+Ref<Picture> NewPicture(int32_t width, int32_t height, int32_t /*depth: always 32 here*/) {
+  return New<Picture>(width, height);
+}
+
+Ref<Picture> OpenPictureFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  QImageReader reader(QString::fromStdString(path));
+  QImage read = reader.read();
+  if (read.isNull()) return nullptr;
+
+  auto picture = New<Picture>(read.width(), read.height());
+  const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
+  if (!read.hasAlphaChannel()) {
+    picture->Image() = argb;
+    return picture;
+  }
+  // The alpha channel becomes the mask; the pixels keep their own colours, opaque.
+  QImage& pixels = picture->Image();
+  QImage& mask = picture->Mask(true)->Image();
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+    QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      out[x] = in[x] | 0xFF000000u;
+      const int level = 255 - qAlpha(in[x]);
+      grey[x] = qRgb(level, level, level);
+    }
+  }
+  return picture;
+}
+
+}  // namespace platform
