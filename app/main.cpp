@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include "app/Vantorek.h"
+#include "app/mMenu.h"
+#include "platform/dispatch.h"
+
+int main(int argc, char** argv) {
+  platform::InitPlatform(argc, argv);
+  Vantorek app;
+  app.SetMenuBar(mMenu());
+  return app.Run();
+}

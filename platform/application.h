@@ -17,7 +17,7 @@ namespace platform {
 class DockItem {
  public:
   DockItem();
-  Ref<class Graphics> Graphics();
+  Ref<::platform::Graphics> Graphics();
   void UpdateNow();
   void ResetIcon();
   Ref<Picture> Icon() const { return icon_; }
@@ -39,7 +39,7 @@ class Application {
   int32_t MajorVersion() const;
   int32_t MinorVersion() const;
   int32_t BugVersion() const;
-  Ref<class DockItem> DockItem();
+  Ref<::platform::DockItem> DockItem();
   Ref<FolderItem> ExecutableFile() const;
 
   // Runs the event loop: raises Open once the loop has started, returns when
@@ -52,7 +52,7 @@ class Application {
 
  private:
   Ref<MenuItem> menuBar_;
-  Ref<class DockItem> dock_;
+  Ref<::platform::DockItem> dock_;
 };
 
 // The registered application object.

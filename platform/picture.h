@@ -36,7 +36,7 @@ class Picture {
   Ref<Picture> Mask(bool create = true);
   bool HasMask() const;
   int32_t Transparent = 0;
-  Ref<Graphics> Graphics();
+  Ref<::platform::Graphics> Graphics();
 
   // For the platform: the pixels, and the picture as it is drawn (mask and
   // Transparent applied, as premultiplied ARGB).

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <climits>

@@ -1,0 +1,61 @@
+#include "tests/unit/support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "codebase/mCodeBaseStd.h"
+#include "platform/screen.h"
+#include "platform/thread.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+void EnsurePlatform() {
+  static int argc = 1;
+  static char name[] = "vantorek-test";
+  static char* argv[] = {name, nullptr};
+  platform::InitPlatform(argc, argv);
+}
+}  // namespace
+
+void VantorekTest::SetUp() {
+  EnsurePlatform();
+  std::string pattern = (fs::temp_directory_path() / "vantorek-test-XXXXXX").string();
+  home_ = mkdtemp(pattern.data());
+  setenv("HOME", home_.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
+  platform::test::SetExecutablePath(std::string(VANTOREK_TEST_BUNDLE) + "/bin/vantorek");
+  platform::test::SetMainScreenSize(1280, 800);
+  platform::test::SetDelayScale(0.001);
+  dialogs_ = std::make_unique<platform::test::DialogRecorder>();
+  app_ = std::make_unique<TestVantorek>();
+}
+
+void VantorekTest::TearDown() {
+  app_.reset();
+  dialogs_.reset();
+  std::error_code ignored;
+  fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(home_, ignored);
+}
+
+void VantorekTest::FormFileNames() { mCodeBaseStd::sSetFileNameConstants(); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+}  // namespace testsupport

@@ -1,0 +1,15 @@
+#pragma once
+// The two preferences (launcher window's opening position, hot-key choice)
+// and their small tagged settings file.
+#include "platform/text.h"
+
+namespace mGeneralSettings {
+
+void sLoadPrefs();
+// Sets both values, then rewrites the settings file with them; throws
+// NilObjectException (values already set) when the file cannot be written.
+void sSavePrefs(const platform::String& position, const platform::String& hotKeyChoice);
+platform::String GETpPosition();
+platform::String GETpHotKeyChoice();
+
+}  // namespace mGeneralSettings

@@ -1,0 +1,96 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/dispatch.h"
+
+namespace platform {
+
+namespace {
+Application* g_application = nullptr;
+std::string g_executableOverride;
+
+constexpr int32_t kPlainIconSize = 64;
+
+std::string ExecutablePath() {
+  if (!g_executableOverride.empty()) return g_executableOverride;
+  return QCoreApplication::applicationFilePath().toStdString();
+}
+
+Ref<Picture> CopyOf(const Ref<Picture>& source) {
+  auto copy = NewPicture(source->Width(), source->Height());
+  copy->Image() = source->Composed();
+  return copy;
+}
+}  // namespace
+
+void InitPlatform(int& argc, char** argv) {
+  static QApplication* qapp = nullptr;
+  if (qapp) return;
+  qapp = new QApplication(argc, argv);
+  // The launcher lives hidden: closing or hiding its last window never ends the run.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application* TheApplication() { return g_application; }
+
+Application::Application() { g_application = this; }
+
+Application::~Application() {
+  if (g_application == this) g_application = nullptr;
+}
+
+void Application::SetMenuBar(const Ref<MenuItem>& bar) { menuBar_ = bar; }
+
+int32_t Application::MajorVersion() const { return VANTOREK_VERSION_MAJOR; }
+int32_t Application::MinorVersion() const { return VANTOREK_VERSION_MINOR; }
+int32_t Application::BugVersion() const { return VANTOREK_VERSION_PATCH; }
+
+Ref<DockItem> Application::DockItem() {
+  if (!dock_) dock_ = New<::platform::DockItem>();
+  return dock_;
+}
+
+Ref<FolderItem> Application::ExecutableFile() const { return New<FolderItem>(ExecutablePath()); }
+
+int Application::Run() {
+  QTimer::singleShot(0, qApp, [this] { Dispatch("Open", [&] { Event_Open(); }); });
+  return QApplication::exec();
+}
+
+void Application::Quit() { QCoreApplication::quit(); }
+
+DockItem::DockItem() {
+  const Ref<FolderItem> resources = ApplicationBundleResources();
+  plain_ = resources ? resources->Child("AppIcon.png")->OpenAsPicture() : nullptr;
+  if (!plain_) plain_ = NewPicture(kPlainIconSize, kPlainIconSize);
+  icon_ = CopyOf(plain_);
+}
+
+Ref<Graphics> DockItem::Graphics() { return icon_->Graphics(); }
+
+void DockItem::UpdateNow() {
+  if (QCoreApplication::instance()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon_->Composed())));
+}
+
+void DockItem::ResetIcon() { icon_ = CopyOf(plain_); }
+
+Ref<FolderItem> ApplicationBundleResources() {
+  const Ref<FolderItem> bin = New<FolderItem>(ExecutablePath())->Parent();
+  const Ref<FolderItem> contents = bin ? bin->Parent() : nullptr;
+  const Ref<FolderItem> resources = contents ? contents->Child("Resources") : nullptr;
+  return resources && resources->Directory() ? resources : nullptr;
+}
+
+void ShowURL(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+namespace test {
+void SetExecutablePath(const std::string& path) { g_executableOverride = path; }
+}  // namespace test
+
+}  // namespace platform

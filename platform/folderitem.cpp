@@ -1,0 +1,225 @@
+#include "platform/folderitem.h"
+
+#include "platform/picture.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool IsDir(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string StripTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string ParentPath(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The program inside a bundle folder: Contents/MacOS/<name>, AppRun, an
+// executable named as the bundle, or the only executable in Contents/MacOS.
+std::string BundleExecutable(const std::string& bundle) {
+  std::string stem = FileName(bundle);
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".app") == 0) stem.resize(stem.size() - 4);
+  for (const std::string& candidate :
+       {bundle + "/Contents/MacOS/" + stem, bundle + "/AppRun", bundle + "/" + stem})
+    if (IsExecutableFile(candidate)) return candidate;
+  FolderItem macos(bundle + "/Contents/MacOS");
+  std::string only;
+  for (int32_t i = 1; i <= macos.Count(); ++i) {
+    const std::string candidate = bundle + "/Contents/MacOS/" + macos.Item(i)->Name();
+    if (!IsExecutableFile(candidate)) continue;
+    if (!only.empty()) return {};
+    only = candidate;
+  }
+  return only;
+}
+
+}  // namespace
+
+String TextInputStream::ReadLine() {
+  if (pos_ >= content_.size()) return {};
+  size_t end = content_.find('\n', pos_);
+  if (end == std::string::npos) end = content_.size();
+  std::string line = content_.substr(pos_, end - pos_);
+  pos_ = end + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+TextOutputStream::~TextOutputStream() { Close(); }
+
+void TextOutputStream::WriteLine(std::string_view line) {
+  if (fd_ < 0) return;
+  std::string data(line);
+  data += EndOfLine;
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void TextOutputStream::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+FolderItem::FolderItem(std::string path) : path_(StripTrailingSlash(std::move(path))) {}
+
+String FolderItem::AbsolutePath() const {
+  if (path_ == "/") return path_;
+  return IsDir(path_) ? path_ + "/" : path_;
+}
+
+String FolderItem::Name() const { return FileName(path_); }
+
+bool FolderItem::Exists() const {
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) == 0;
+}
+
+bool FolderItem::Directory() const { return IsDir(path_); }
+
+const std::vector<std::string>& FolderItem::Entries() {
+  if (!entries_) {
+    entries_.emplace();
+    if (DIR* dir = ::opendir(path_.c_str())) {
+      while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") entries_->push_back(name);
+      }
+      ::closedir(dir);
+      std::sort(entries_->begin(), entries_->end());
+    }
+  }
+  return *entries_;
+}
+
+int32_t FolderItem::Count() { return static_cast<int32_t>(Entries().size()); }
+
+Ref<FolderItem> FolderItem::Item(int32_t i) {
+  const auto& entries = Entries();
+  if (i < 1 || i > static_cast<int32_t>(entries.size())) return nullptr;
+  return Child(entries[static_cast<size_t>(i - 1)]);
+}
+
+Ref<FolderItem> FolderItem::Child(const String& name) const {
+  return New<FolderItem>(path_ == "/" ? "/" + name : path_ + "/" + name);
+}
+
+Ref<FolderItem> FolderItem::Parent() const {
+  if (path_ == "/") return nullptr;
+  return New<FolderItem>(ParentPath(path_));
+}
+
+Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::string content;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return New<TextInputStream>(std::move(content));
+}
+
+Ref<TextOutputStream> FolderItem::CreateTextFile() const {
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  return New<TextOutputStream>(fd);
+}
+
+Ref<Picture> FolderItem::OpenAsPicture() const { return OpenPictureFile(path_); }
+
+bool FolderItem::Launch(bool /*activate*/) const {
+  std::string program;
+  if (IsDir(path_)) {
+    program = BundleExecutable(path_);
+  } else if (IsExecutableFile(path_)) {
+    program = path_;
+  }
+  if (program.empty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_)));
+  const QString dir = QString::fromStdString(IsDir(path_) ? path_ : ParentPath(path_));
+  return QProcess::startDetached(QString::fromStdString(program), {}, dir);
+}
+
+Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {
+  if (path.empty() || path.front() != '/') return nullptr;
+  if (path.back() == '/') {
+    struct stat st {};
+    if (::lstat(StripTrailingSlash(path).c_str(), &st) != 0) return nullptr;
+    return New<FolderItem>(path);
+  }
+  if (!IsDir(ParentPath(path))) return nullptr;
+  return New<FolderItem>(path);
+}
+
+namespace SpecialFolder {
+
+Ref<FolderItem> Preferences() {
+  std::string dir;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    dir = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    dir = std::string(home) + "/.config";
+  } else {
+    return nullptr;
+  }
+  if (!IsDir(dir) && !QDir().mkpath(QString::fromStdString(dir))) return nullptr;
+  if (!IsDir(dir)) return nullptr;
+  return New<FolderItem>(dir);
+}
+
+Ref<FolderItem> Applications() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return nullptr;
+  const std::string dir = StripTrailingSlash(home) + "/Applications";
+  if (!IsDir(dir)) return nullptr;
+  return New<FolderItem>(dir);
+}
+
+}  // namespace SpecialFolder
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+// Files and folders by absolute POSIX path. A folder's path ends with "/", so
+// a folder's path followed directly by a name is that item's path.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/text.h"
+
+namespace platform {
+
+class Picture;
+
+class TextInputStream {
+ public:
+  explicit TextInputStream(std::string content) : content_(std::move(content)) {}
+  // The next line without its line end; the empty text past the end.
+  String ReadLine();
+  bool IsEOF() const { return pos_ >= content_.size(); }
+
+ private:
+  std::string content_;
+  size_t pos_ = 0;
+};
+
+class TextOutputStream {
+ public:
+  explicit TextOutputStream(int fd) : fd_(fd) {}
+  ~TextOutputStream();
+  TextOutputStream(const TextOutputStream&) = delete;
+  TextOutputStream& operator=(const TextOutputStream&) = delete;
+  void WriteLine(std::string_view line);
+  void Close();
+
+ private:
+  int fd_;
+};
+
+class FolderItem {
+ public:
+  explicit FolderItem(std::string path);
+
+  String AbsolutePath() const;  // a folder's ends with "/"
+  String Name() const;
+  bool Exists() const;
+  bool Directory() const;
+  // Entries of a folder (0 for a file or a missing item), read once.
+  int32_t Count();
+  // Entry i, counted from 1 in name order; nil out of range.
+  Ref<FolderItem> Item(int32_t i);
+  Ref<FolderItem> Child(const String& name) const;
+  Ref<FolderItem> Parent() const;
+
+  Ref<TextInputStream> OpenAsTextFile() const;   // nil when it cannot be read
+  Ref<TextOutputStream> CreateTextFile() const;  // replaces the file; nil when it cannot be made
+  Ref<Picture> OpenAsPicture() const;            // nil when no readable picture
+  // Starts the item, detached: a bundle folder by its executable, an
+  // executable file directly, anything else with the desktop's opener.
+  // Never through a shell. False when nothing could be started.
+  bool Launch(bool activate = true) const;
+
+ private:
+  const std::vector<std::string>& Entries();
+  std::string path_;  // without a trailing "/" (except the root)
+  std::optional<std::vector<std::string>> entries_;
+};
+
+// Nil for an empty or relative path, a folder path (ending in "/") where
+// nothing is, or a path whose parent folder does not exist.
+Ref<FolderItem> GetFolderItem(const String& path, int32_t pathMode = 0);
+
+namespace SpecialFolder {
+// $XDG_CONFIG_HOME, else ~/.config; made when missing; nil when it cannot be.
+Ref<FolderItem> Preferences();
+// ~/Applications; nil when missing.
+Ref<FolderItem> Applications();
+}  // namespace SpecialFolder
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Menus: a menu bar is a MenuItem whose children are the menus. Items named
+// as the standard editing items (EditUndo, EditCut, EditCopy, EditPaste,
+// EditClear, EditSelectAll) act on the focused text field, and a QuitMenuItem
+// ends the event loop. "Cmd+" shortcuts map to Ctrl, Qt's convention here.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/text.h"
+
+class QWidget;
+
+namespace platform {
+
+class MenuItem : public std::enable_shared_from_this<MenuItem> {
+ public:
+  virtual ~MenuItem() = default;
+  String Name;
+  String Text;
+  String KeyboardShortcut;
+  bool AutoEnable = false;
+
+  void Append(const Ref<MenuItem>& item);
+  int32_t Count() const { return static_cast<int32_t>(children_.size()); }
+  Ref<MenuItem> Item(int32_t index) const;  // from 0
+  Ref<MenuItem> Child(const String& name) const;
+  // Shows the item's children as a contextual menu at the pointer; returns
+  // the chosen item, or nil.
+  Ref<MenuItem> PopUp();
+
+  // What choosing the item does; the standard items act by their name.
+  virtual void Perform();
+
+ private:
+  std::vector<Ref<MenuItem>> children_;
+};
+
+class QuitMenuItem : public MenuItem {
+ public:
+  void Perform() override;
+};
+
+// Makes the bar's keyboard shortcuts work while the window has the focus.
+void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
+
+namespace test {
+// While one exists, PopUp records the menu it would show and returns nil at once.
+class PopUpRecorder {
+ public:
+  PopUpRecorder();
+  ~PopUpRecorder();
+  PopUpRecorder(const PopUpRecorder&) = delete;
+  PopUpRecorder& operator=(const PopUpRecorder&) = delete;
+  std::vector<String> shown;  // Name of each popped-up item
+};
+}  // namespace test
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// What every unit test stands on: the platform up (offscreen), a fresh
+// application object, a temporary HOME and config folder, the bundle's
+// Resources at hand, alerts recorded instead of shown, and short delays.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Vantorek.h"
+#include "platform/dialog.h"
+
+namespace testsupport {
+
+// The application object with its Open event reachable from tests.
+class TestVantorek : public Vantorek {
+ public:
+  using Vantorek::Event_Open;
+};
+
+class VantorekTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the start-up file-name step so the cache and settings paths point
+  // into the temporary config folder.
+  void FormFileNames();
+  std::string Home() const { return home_; }
+  std::string ConfigDir() const { return home_ + "/.config"; }
+  std::string CachePath() const { return ConfigDir() + "/Vantorek_Cache.zq8"; }
+  std::string SettingsPath() const { return ConfigDir() + "/Vantorek_Prefs.zq8"; }
+  const std::vector<platform::test::ShownDialog>& Dialogs() const { return dialogs_->Shown(); }
+
+  std::unique_ptr<TestVantorek> app_;
+
+ private:
+  std::string home_;
+  std::unique_ptr<platform::test::DialogRecorder> dialogs_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+bool FileExists(const std::string& path);
+
+}  // namespace testsupport

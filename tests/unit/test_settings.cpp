@@ -1,0 +1,96 @@
+// The settings file: its tag parser, loading with and without a file, and
+// saving byte for byte.
+#include <filesystem>
+
+#include "codebase/mCodeBaseGlv.h"
+#include "codebase/mCodeBaseStd.h"
+#include "codebase/mGeneralSettings.h"
+#include "platform/ref.h"
+#include "tests/unit/support.h"
+
+using mCodeBaseStd::fParseXMLTypeFile;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+TEST(TagParser, TakesTheTextBetweenTheFirstTags) {
+  struct {
+    const char* line;
+    const char* tag;
+    const char* value;
+  } cases[] = {
+      {"<pPosition>MIDDLE</pPosition>", "pPosition", "MIDDLE"},
+      {"<pHotKeyChoice>1</pHotKeyChoice>", "pHotKeyChoice", "1"},
+      {"<pPosition></pPosition>", "pPosition", ""},
+      {"", "pPosition", ""},
+      {"junk <pPosition>TOP</pPosition> more <pPosition>X</pPosition>", "pPosition", "TOP"},
+      {"<pPosition> bottom</pPosition>", "pPosition", " bottom"},
+      {"<pHotKeyChoice>0</pHotKeyChoice>", "pPosition", ""},  // lines swapped
+      {"<pPosition>TOP", "pPosition", ""},                      // no closing tag
+      {"TOP</pPosition>", "pPosition", ""},                     // no opening tag, closing early
+      {"</pPosition><pPosition>TOP", "pPosition", ""},          // closing before opening
+      {"<pPosition>Zürich ✓</pPosition>", "pPosition", "Zürich ✓"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fParseXMLTypeFile(c.line, c.tag), c.value) << c.line;
+  // Without the opening tag the value starts at the tag name's length + 2.
+  EXPECT_EQ(fParseXMLTypeFile("0123456789abcdefghij</pPosition>", "pPosition"), "abcdefghij");
+}
+
+class SettingsTest : public testsupport::VantorekTest {
+ protected:
+  void SetUp() override {
+    VantorekTest::SetUp();
+    FormFileNames();
+  }
+};
+
+TEST_F(SettingsTest, NoFileWritesTheDefaults) {
+  mGeneralSettings::sLoadPrefs();
+  EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
+  EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "0");
+  EXPECT_EQ(ReadFile(SettingsPath()), "<pPosition>MIDDLE</pPosition>\n<pHotKeyChoice>0</pHotKeyChoice>\n");
+}
+
+TEST_F(SettingsTest, AFileThatOpensIsReadAndNeverRewritten) {
+  using namespace std::literals;
+  struct {
+    std::string content;
+    const char* position;
+    const char* choice;
+  } cases[] = {
+      {"", "", ""},
+      {"<pPosition>BOTTOM</pPosition>\n", "BOTTOM", ""},
+      {"<pPosition>TOP</pPosition>\r\n<pHotKeyChoice>1</pHotKeyChoice>\r\n", "TOP", "1"},
+      {"<pHotKeyChoice>1</pHotKeyChoice>\n<pPosition>TOP</pPosition>\n", "", ""},
+      {"\xff\xfe\x00garbage\n\x01\x02"s, "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string& content = c.content;
+    WriteFile(SettingsPath(), content);
+    mGeneralSettings::sLoadPrefs();
+    EXPECT_EQ(mGeneralSettings::GETpPosition(), c.position) << c.content;
+    EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), c.choice) << c.content;
+    EXPECT_EQ(ReadFile(SettingsPath()), content);
+  }
+}
+
+TEST_F(SettingsTest, SavingReplacesTheWholeFile) {
+  WriteFile(SettingsPath(), "<pPosition>TOP</pPosition>\n<pHotKeyChoice>0</pHotKeyChoice>\nextra line\n");
+  mGeneralSettings::sSavePrefs("BOTTOM", "1");
+  EXPECT_EQ(ReadFile(SettingsPath()), "<pPosition>BOTTOM</pPosition>\n<pHotKeyChoice>1</pHotKeyChoice>\n");
+  EXPECT_EQ(mGeneralSettings::GETpPosition(), "BOTTOM");
+  mGeneralSettings::sLoadPrefs();
+  EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {
+  std::filesystem::create_symlink(Home() + "/missing/prefs", SettingsPath());
+  EXPECT_THROW(mGeneralSettings::sSavePrefs("TOP", "1"), platform::NilObjectException);
+  EXPECT_EQ(mGeneralSettings::GETpPosition(), "TOP");
+  EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
+  EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
+  EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
+}
+
+}  // namespace
