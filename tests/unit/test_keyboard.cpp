@@ -6,19 +6,21 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/application.h"
 #include "platform/keyboard.h"
 
 namespace {
 
-struct QtApp : ::testing::Environment {
-  void SetUp() override { app = std::make_unique<QApplication>(argc, argv); }
-  void TearDown() override { app.reset(); }
-  int argc = 1;
-  char name[9] = "keyboard";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
+// The platform up (offscreen) for every test here.
+struct Platform : ::testing::Environment {
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "keyboard";
+    static char* argv[] = {name, nullptr};
+    platform::InitPlatform(argc, argv);
+  }
 };
-const auto* const g_app = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto* const g_platform = ::testing::AddGlobalTestEnvironment(new Platform);
 
 using platform::Keyboard::AsyncKeyDown;
 

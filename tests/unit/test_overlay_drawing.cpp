@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "overlay/EasyOverlayWindow.h"
+#include "platform/application.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 
@@ -18,15 +19,16 @@ using platform::test::ContextCall;
 
 namespace {
 
-struct QtApp : ::testing::Environment {
-  void SetUp() override { app = std::make_unique<QApplication>(argc, argv); }
-  void TearDown() override { app.reset(); }
-  int argc = 1;
-  char name[8] = "overlay";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
+// The platform up (offscreen) for every test here.
+struct Platform : ::testing::Environment {
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "overlay";
+    static char* argv[] = {name, nullptr};
+    platform::InitPlatform(argc, argv);
+  }
 };
-const auto* const g_app = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto* const g_platform = ::testing::AddGlobalTestEnvironment(new Platform);
 
 // "Name a b c" or "Name 'text' a b": whole numbers print exactly.
 std::string Describe(const ContextCall& call) {
