@@ -36,19 +36,16 @@ int32_t CGImage::Height() const { return image_->height(); }
 const QImage& CGImage::Image() const { return *image_; }
 
 Ref<CGImage> CGCreateImage(const Ref<Picture>& picture, const Ref<Picture>& mask) {
-  QImage image = picture->Composed().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (mask && mask != picture->Mask(false)) {
-    // Grey to coverage: white leaves a pixel out, black keeps it whole.
-    QImage coverage(image.size(), QImage::Format_Alpha8);
+  if (mask == picture->Mask(false)) return New<CGImage>(picture->Composed());
+  // Another mask than its own: the picture's pixels under that mask alone.
+  QImage image = picture->Image().convertToFormat(QImage::Format_ARGB32);
+  if (mask) {
     const QImage grey = mask->Image().scaled(image.size()).convertToFormat(QImage::Format_Grayscale8);
     for (int y = 0; y < image.height(); ++y) {
-      const uchar* in = grey.constScanLine(y);
-      uchar* out = coverage.scanLine(y);
-      for (int x = 0; x < image.width(); ++x) out[x] = static_cast<uchar>(255 - in[x]);
+      const uchar* cover = grey.constScanLine(y);
+      auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) pixel[x] = (pixel[x] & 0x00FFFFFFu) | (uint32_t(255 - cover[x]) << 24);
     }
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, coverage);
   }
   return New<CGImage>(image);
 }
@@ -605,11 +602,13 @@ void OverlayWindow::Top(int32_t value) {
 }
 
 void OverlayWindow::Width(int32_t value) {
+  if (impl_->widget && value <= 0) return;
   impl_->width = value;
   impl_->Resize(this);
 }
 
 void OverlayWindow::Height(int32_t value) {
+  if (impl_->widget && value <= 0) return;
   impl_->height = value;
   impl_->Resize(this);
 }

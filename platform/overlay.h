@@ -58,9 +58,10 @@ class CGImage {
   std::unique_ptr<QImage> image_;
 };
 
-// The picture as drawn (its own mask and Transparent flag applied), further
-// masked by `mask` (white transparent, black opaque) when that is another
-// picture than its own mask. A nil picture raises NilObjectException.
+// With the picture's own mask (nil when it has none): the picture as the
+// framework draws it, mask and Transparent flag applied. With another mask
+// (white transparent, black opaque; nil: opaque): its pixels under that mask.
+// A nil picture raises NilObjectException.
 Ref<CGImage> CGCreateImage(const Ref<Picture>& picture, const Ref<Picture>& mask);
 
 class OverlayWindow;
@@ -137,6 +138,9 @@ class OverlayWindow {
   void IgnoreClicks(bool ignore);
   bool IgnoreClicks() const;
 
+  // A made window refuses a size that is not positive. Without a compositor
+  // the picture of the screen beneath is the one taken when shown: a window
+  // moved while shown keeps it.
   int32_t Left() const;
   void Left(int32_t value);
   int32_t Top() const;

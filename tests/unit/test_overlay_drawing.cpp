@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
@@ -279,6 +280,8 @@ TEST_F(Overlay, NilPictureRaises) {
 }
 
 TEST_F(Overlay, UpdateTakesTheNewSizeClearsAndRepaints) {
+  w->Width(0);  // refused: a window has pixels
+  EXPECT_EQ(w->Width(), 500);
   w->Width(300);
   w->Height(80);
   int painted = 0;
@@ -336,6 +339,41 @@ TEST_F(Overlay, TextReadsUprightAboveItsBaseline) {
   EXPECT_LE(last, 68);  // the baseline
   // A T is widest at its top.
   EXPECT_GT(ink[first + 1], 3 * ink[last - 1]);
+}
+
+// A picture 4 by 2: top row red, bottom row blue, its mask leaving out the
+// top-left pixel.
+platform::Ref<platform::Picture> TwoRows() {
+  const platform::Ref<platform::Picture> p = platform::NewPicture(4, 2);
+  for (int x = 0; x < 4; ++x) {
+    p->Image().setPixelColor(x, 0, Qt::red);
+    p->Image().setPixelColor(x, 1, Qt::blue);
+  }
+  p->Mask(true)->Image().setPixelColor(0, 0, Qt::white);
+  return p;
+}
+
+TEST_F(Overlay, PicturesDrawUprightUnderTheirMask) {
+  w->DrawPicture(TwoRows(), 10, 10);
+  w->DrawWindow();
+  EXPECT_EQ(platform::test::ShownPixel(*w, 10, 10), 0u);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 13, 10), 0xFFFF0000u);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 10, 11), 0xFF0000FFu);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 14, 10), 0u);
+}
+
+TEST_F(Overlay, AnImageUnderAnotherMaskIgnoresThePicturesOwn) {
+  const platform::Ref<platform::Picture> other = platform::NewPicture(4, 2);
+  other->Image().fill(Qt::black);
+  other->Image().setPixelColor(3, 1, Qt::white);
+  const platform::Ref<platform::CGContext> context = w->Context();
+  context->DrawPicture(platform::CGCreateImage(TwoRows(), other), platform::CGMakeRect(10, 88, 4, 2));
+  context->DrawPicture(platform::CGCreateImage(TwoRows(), nullptr), platform::CGMakeRect(20, 88, 4, 2));
+  context->Flush();
+  EXPECT_EQ(platform::test::ShownPixel(*w, 10, 10), 0xFFFF0000u);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 13, 11), 0u);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 12, 11), 0xFF0000FFu);
+  EXPECT_EQ(platform::test::ShownPixel(*w, 20, 10), 0xFFFF0000u);  // nil: opaque
 }
 
 TEST_F(Overlay, StringWidthMeasuresInTheCurrentFont) {
