@@ -219,7 +219,8 @@ void EasyOverlayWindow::DrawBevelFrame(int32_t x, int32_t y, int32_t w, int32_t 
 
 // The framework's own text measurement, not the overlay's context.
 int32_t EasyOverlayWindow::StringWidth(const platform::String& s) {
-  const platform::Ref<platform::Graphics> g = platform::NewPicture(1, 1, 1)->Graphics();
+  const platform::Ref<platform::Picture> p = platform::NewPicture(1, 1, 1);
+  const platform::Ref<platform::Graphics> g = p->Graphics();
   g->TextFont = myTextFont;
   g->TextSize = myTextSize;
   return CInt(g->StringWidth(s));

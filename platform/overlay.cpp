@@ -18,6 +18,7 @@
 #include <numbers>
 
 #include "platform/dispatch.h"
+#include "platform/font.h"
 
 namespace platform {
 
@@ -270,10 +271,7 @@ void CGContext::DrawPicture(const Ref<CGImage>& image, const CGRect& rect) {
 
 void CGContext::SelectFont(const std::string& name, double size, int32_t encoding) {
   Record("SelectFont", {size, static_cast<double>(encoding)}, name);
-  QFont font;
-  if (!name.empty()) font.setFamily(QString::fromStdString(name));
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-  impl_->state.font = font;
+  impl_->state.font = FontFor(name, size);
 }
 
 void CGContext::ShowTextAtPoint(const std::string& text, double x, double y) {

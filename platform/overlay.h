@@ -95,7 +95,8 @@ class CGContext {
   void ClearRect(const CGRect& rect);  // to fully transparent
   void DrawPicture(const Ref<CGImage>& image, const CGRect& rect);
 
-  // Font size in pixels. Text is UTF-8 whatever the encoding number says.
+  // Font names as everywhere in the program; size in pixels. Text is UTF-8
+  // whatever the encoding number says.
   void SelectFont(const std::string& name, double size, int32_t encoding);
   // Draws text in the fill colour with its baseline starting at (x, y).
   void ShowTextAtPoint(const std::string& text, double x, double y);
