@@ -9,6 +9,7 @@ using platform::Ref;
 namespace {
 
 struct PictureSlot {
+  explicit PictureSlot(const char* name) : file(name) {}
   const char* file;
   bool firstCall = false;
   Ref<Picture> cache;

@@ -7,6 +7,7 @@ class wMain {
  public:
   void sInitiallyPopulateAppList() {}
   void Hide() {}
+  void Show() {}
 };
 
 platform::Ref<class wMain> wMain();

@@ -32,11 +32,13 @@ void VantorekTest::SetUp() {
   platform::test::SetMainScreenSize(1280, 800);
   platform::test::SetDelayScale(0.001);
   dialogs_ = std::make_unique<platform::test::DialogRecorder>();
+  hotKeys_ = std::make_unique<platform::test::HotKeyBackend>();
   app_ = std::make_unique<TestVantorek>();
 }
 
 void VantorekTest::TearDown() {
   app_.reset();
+  hotKeys_.reset();
   dialogs_.reset();
   std::error_code ignored;
   fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -9,6 +9,7 @@
 
 #include "app/Vantorek.h"
 #include "platform/dialog.h"
+#include "platform/hotkey.h"
 
 namespace testsupport {
 
@@ -31,12 +32,15 @@ class VantorekTest : public ::testing::Test {
   std::string CachePath() const { return ConfigDir() + "/Vantorek_Cache.zq8"; }
   std::string SettingsPath() const { return ConfigDir() + "/Vantorek_Prefs.zq8"; }
   const std::vector<platform::test::ShownDialog>& Dialogs() const { return dialogs_->Shown(); }
+  // Hot keys register with a backend the test presses (the offscreen platform has no X11).
+  platform::test::HotKeyBackend& HotKeys() { return *hotKeys_; }
 
   std::unique_ptr<TestVantorek> app_;
 
  private:
   std::string home_;
   std::unique_ptr<platform::test::DialogRecorder> dialogs_;
+  std::unique_ptr<platform::test::HotKeyBackend> hotKeys_;
 };
 
 std::string ReadFile(const std::string& path);

@@ -1,0 +1,173 @@
+#include "platform/hotkey_x11.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/hotkey.h"
+
+namespace platform::detail {
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+struct KeySymbolsDeleter {
+  void operator()(xcb_key_symbols_t* p) const { xcb_key_symbols_free(p); }
+};
+template <class T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+struct Grab {
+  KeyCombination combination;
+  xcb_connection_t* connection = nullptr;
+  std::vector<xcb_window_t> roots;
+  std::vector<xcb_keycode_t> keycodes;
+  uint16_t lockMask = 0;          // CapsLock and NumLock, as far as the combination leaves them free
+  std::vector<uint16_t> variants;  // the combination's modifiers with each choice of lock bits
+};
+
+std::vector<Grab>& Grabs() {
+  static std::vector<Grab> grabs;
+  return grabs;
+}
+
+// Qt's X connection, or null where Qt does not run on X11. The offscreen
+// platform offers the X11 interface too, with a null connection.
+xcb_connection_t* QtConnection() {
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::vector<xcb_keycode_t> KeycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
+  std::vector<xcb_keycode_t> keycodes;
+  const XcbReply<xcb_keycode_t> list(xcb_key_symbols_get_keycode(symbols, keysym));
+  for (const xcb_keycode_t* k = list.get(); k && *k != XCB_NO_SYMBOL; ++k) keycodes.push_back(*k);
+  return keycodes;
+}
+
+// The modifier bit that a key of this keysym sets, 0 when none: NumLock sits on
+// whichever ModN the keyboard map gives it.
+uint16_t ModifierMaskOf(xcb_connection_t* c, xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
+  const std::vector<xcb_keycode_t> wanted = KeycodesOf(symbols, keysym);
+  const XcbReply<xcb_get_modifier_mapping_reply_t> map(
+      xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+  if (!map) return 0;
+  const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(map.get());
+  const int perModifier = map->keycodes_per_modifier;
+  for (int modifier = 0; modifier < 8; ++modifier)
+    for (int i = 0; i < perModifier; ++i) {
+      const xcb_keycode_t k = keycodes[modifier * perModifier + i];
+      if (k != XCB_NO_SYMBOL && std::find(wanted.begin(), wanted.end(), k) != wanted.end())
+        return static_cast<uint16_t>(1u << modifier);
+    }
+  return 0;
+}
+
+std::vector<xcb_window_t> Roots(xcb_connection_t* c) {
+  std::vector<xcb_window_t> roots;
+  for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+    roots.push_back(it.data->root);
+  return roots;
+}
+
+template <class F>
+void ForEachKey(const Grab& grab, F&& f) {
+  for (xcb_window_t root : grab.roots)
+    for (xcb_keycode_t keycode : grab.keycodes)
+      for (uint16_t modifiers : grab.variants) f(root, keycode, modifiers);
+}
+
+void Release(const Grab& grab) {
+  ForEachKey(grab, [&](xcb_window_t root, xcb_keycode_t keycode, uint16_t modifiers) {
+    xcb_ungrab_key(grab.connection, keycode, root, modifiers);
+  });
+  xcb_flush(grab.connection);
+}
+
+class PressFilter final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    for (const Grab& grab : Grabs()) {
+      // XKB reports the keyboard group above the eight modifier bits.
+      const uint16_t modifiers = press->state & 0xff & ~grab.lockMask;
+      if (modifiers == grab.combination.modifiers &&
+          std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) != grab.keycodes.end()) {
+        X11HotKeyPressed(grab.combination);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+PressFilter& Filter() {
+  static PressFilter filter;
+  return filter;
+}
+
+}  // namespace
+
+int32_t GrabX11(const KeyCombination& combination) {
+  xcb_connection_t* c = QtConnection();
+  if (!c) return HotKey::kNoWindowSystem;
+  const std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter> symbols(xcb_key_symbols_alloc(c));
+  Grab grab;
+  grab.combination = combination;
+  grab.connection = c;
+  grab.roots = Roots(c);
+  grab.keycodes = KeycodesOf(symbols.get(), combination.keysym);
+  if (grab.keycodes.empty()) return HotKey::kUnknownKey;
+  const uint16_t locks = XCB_MOD_MASK_LOCK | ModifierMaskOf(c, symbols.get(), XK_Num_Lock);
+  grab.lockMask = locks & ~combination.modifiers;
+  for (uint16_t sub = grab.lockMask;; sub = (sub - 1) & grab.lockMask) {
+    grab.variants.push_back(combination.modifiers | sub);
+    if (sub == 0) break;
+  }
+
+  // All requests first, then their answers: one round trip for the lot.
+  std::vector<xcb_void_cookie_t> cookies;
+  ForEachKey(grab, [&](xcb_window_t root, xcb_keycode_t keycode, uint16_t modifiers) {
+    cookies.push_back(xcb_grab_key_checked(c, 0, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+                                           XCB_GRAB_MODE_ASYNC));
+  });
+  int32_t error = 0;
+  for (xcb_void_cookie_t cookie : cookies) {
+    const XcbReply<xcb_generic_error_t> refused(xcb_request_check(c, cookie));
+    if (refused && error == 0) error = refused->error_code;
+  }
+  if (error != 0) {
+    // Ungrabbing a variant that another client holds leaves that client's grab alone.
+    Release(grab);
+    return error;
+  }
+  Grabs().push_back(std::move(grab));
+  qGuiApp->installNativeEventFilter(&Filter());
+  return 0;
+}
+
+void UngrabX11(const KeyCombination& combination) {
+  auto& grabs = Grabs();
+  const auto it = std::find_if(grabs.begin(), grabs.end(),
+                               [&](const Grab& g) { return g.combination == combination; });
+  if (it == grabs.end()) return;
+  // Once Qt's connection is gone the server has dropped the grabs with it.
+  if (it->connection == QtConnection()) Release(*it);
+  grabs.erase(it);
+  if (grabs.empty() && qGuiApp) qGuiApp->removeNativeEventFilter(&Filter());
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,104 @@
+// Held keys as the application's key events report them, and contextual clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/application.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// The platform up (offscreen) for every test here.
+struct Platform : ::testing::Environment {
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "keyboard";
+    static char* argv[] = {name, nullptr};
+    platform::InitPlatform(argc, argv);
+  }
+};
+const auto* const g_platform = ::testing::AddGlobalTestEnvironment(new Platform);
+
+using platform::Keyboard::AsyncKeyDown;
+
+// A widget that asks, while handling a key, whether Return is held.
+class Field : public QWidget {
+ public:
+  bool returnHeldInHandler = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override { returnHeldInHandler = AsyncKeyDown(platform::Keyboard::kReturn); }
+};
+
+class Keys : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (int32_t code : {53, 36, 49, 125}) platform::test::ReleaseKey(code);
+  }
+  void Send(QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false) {
+    QKeyEvent e(type, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(&field, &e);
+  }
+  Field field;
+};
+
+TEST_F(Keys, APressHoldsItsKeyUntilReleased) {
+  struct Case {
+    int qtKey;
+    int32_t mac;
+  };
+  for (const Case c : {Case{Qt::Key_Escape, 53}, Case{Qt::Key_Return, 36}, Case{Qt::Key_Space, 49},
+                       Case{Qt::Key_Down, 125}}) {
+    EXPECT_FALSE(AsyncKeyDown(c.mac)) << c.mac;
+    Send(QEvent::KeyPress, c.qtKey);
+    EXPECT_TRUE(AsyncKeyDown(c.mac)) << c.mac;
+    Send(QEvent::KeyRelease, c.qtKey, Qt::NoModifier, true);  // a repeat: still held
+    EXPECT_TRUE(AsyncKeyDown(c.mac)) << c.mac;
+    Send(QEvent::KeyRelease, c.qtKey);
+    EXPECT_FALSE(AsyncKeyDown(c.mac)) << c.mac;
+  }
+}
+
+TEST_F(Keys, TheKeyBeingHandledAlreadyCountsAsHeld) {
+  Send(QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_TRUE(field.returnHeldInHandler);
+}
+
+TEST_F(Keys, KeypadKeysAreOtherKeys) {
+  Send(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+  Send(QEvent::KeyPress, Qt::Key_Down, Qt::KeypadModifier);
+  EXPECT_FALSE(AsyncKeyDown(36));
+  EXPECT_FALSE(AsyncKeyDown(125));
+  EXPECT_FALSE(field.returnHeldInHandler);
+}
+
+TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
+  Send(QEvent::KeyPress, Qt::Key_Escape);
+  Send(QEvent::KeyPress, Qt::Key_Return);
+  QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+  QApplication::sendEvent(qApp, &inactive);
+  EXPECT_FALSE(AsyncKeyDown(53));
+  EXPECT_FALSE(AsyncKeyDown(36));
+}
+
+TEST(ContextualClick, RightButtonOrControlWithLeft) {
+  struct Case {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers mods;
+    bool contextual;
+  };
+  const Case cases[] = {
+      {Qt::RightButton, Qt::NoModifier, true},      {Qt::LeftButton, Qt::NoModifier, false},
+      {Qt::LeftButton, Qt::ControlModifier, true},  {Qt::LeftButton, Qt::ShiftModifier, false},
+      {Qt::MiddleButton, Qt::ControlModifier, false}, {Qt::RightButton, Qt::ControlModifier, true},
+  };
+  for (const Case& c : cases) {
+    const QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), c.button, c.button, c.mods);
+    EXPECT_EQ(platform::IsContextualClick(e), c.contextual) << c.button << ' ' << c.mods;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The launch overlay: made, placed and painted once by its thread, from the
+// application object's launch name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "overlay/OverlayLaunched.h"
+#include "overlay/tOvlOpen.h"
+#include "platform/keyboard.h"
+#include "platform/thread.h"
+#include "tests/unit/support.h"
+
+using platform::test::ContextCall;
+using platform::test::ShownPixel;
+
+namespace {
+
+class LaunchOverlay : public testsupport::VantorekTest {
+ protected:
+  void SetUp() override {
+    VantorekTest::SetUp();
+    App().pMainScreenHeight = 800;
+    platform::test::RecordContextCalls(&log);
+  }
+  void TearDown() override {
+    platform::test::RecordContextCalls(nullptr);
+    VantorekTest::TearDown();
+  }
+
+  // As the launcher starts it: a new thread at priority 20, run at the next yield.
+  static void StartOverlayThread() {
+    auto thread = platform::New<tOvlOpen>();
+    thread->Priority = 20;
+    thread->Run();
+  }
+
+  OverlayLaunched& Overlay() { return *App().pOverlayLaunched; }
+
+  std::vector<ContextCall> Named(const std::string& name) const {
+    std::vector<ContextCall> calls;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(calls), [&](const auto& c) { return c.Name == name; });
+    return calls;
+  }
+
+  std::vector<ContextCall> log;
+};
+
+TEST_F(LaunchOverlay, SizeFollowsTheLengthOfTheName) {
+  struct Case {
+    const char* name;
+    int32_t screenHeight;
+    int32_t width, top, box;
+  };
+  const Case cases[] = {
+      {"No Match Found ...", 800, 506, 650, 486},
+      {"Mail ...", 800, 236, 650, 216},
+      {"Café ...", 768, 236, 618, 216},  // characters, not bytes
+      {"Mail ...", 0, 236, -150, 216},    // taken as computed, even off screen
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    App().pAppLaunchName = c.name;
+    App().pMainScreenHeight = c.screenHeight;
+    StartOverlayThread();
+    platform::YieldToThreads();
+    ASSERT_TRUE(App().pOverlayLaunched) << c.name;
+    EXPECT_EQ(Overlay().Left(), 65) << c.name;
+    EXPECT_EQ(Overlay().Top(), c.top) << c.name;
+    EXPECT_EQ(Overlay().Width(), c.width) << c.name;
+    EXPECT_EQ(Overlay().Height(), 100) << c.name;
+    // The box's right-hand corner curve ends at the box width.
+    const auto curves = Named("AddQuadCurveToPoint");
+    ASSERT_EQ(curves.size(), 4u) << c.name;
+    EXPECT_EQ(curves[0].Args, (std::vector<double>{double(c.box), 0, double(c.box), 10})) << c.name;
+    const auto text = Named("ShowTextAtPoint");
+    ASSERT_EQ(text.size(), 1u) << c.name;
+    EXPECT_EQ(text[0].Text, c.name);
+    EXPECT_EQ(text[0].Args, (std::vector<double>{20, 32}));  // top at 20: baseline 68 below the top
+    Overlay().Close();
+  }
+}
+
+TEST_F(LaunchOverlay, PaintsOnceATranslucentBlackBoxThenWhiteText) {
+  App().pAppLaunchName = "Mail ...";
+  StartOverlayThread();
+  platform::YieldToThreads();
+
+  // From the first call after Init's defaults on.
+  const auto firstPaint = std::find_if(log.begin(), log.end(), [](const auto& c) { return c.Name == "SetLineWidth"; });
+  ASSERT_NE(firstPaint, log.end());
+  std::vector<std::string> calls;
+  for (auto c = firstPaint + 1; c != log.end(); ++c) calls.push_back(c->Name + (c->Text.empty() ? "" : " " + c->Text));
+  const std::vector<std::string> expected = {
+      "SetRGBFillColor", "SetRGBStrokeColor", "BeginPath", "MoveToPoint", "AddLineToPoint",
+      "AddQuadCurveToPoint", "AddLineToPoint", "AddQuadCurveToPoint", "AddLineToPoint", "AddQuadCurveToPoint",
+      "AddLineToPoint", "AddQuadCurveToPoint", "FillPath", "SetRGBFillColor", "SetRGBStrokeColor",
+      "SetRGBFillColor", "SetRGBStrokeColor", "SelectFont Helvetica", "ShowTextAtPoint Mail ...", "Flush"};
+  EXPECT_EQ(calls, expected);
+  const auto fills = Named("SetRGBFillColor");
+  ASSERT_GE(fills.size(), 3u);
+  EXPECT_EQ(fills[fills.size() - 3].Args, (std::vector<double>{0, 0, 0, 127 / 255.0}));  // the box
+  EXPECT_EQ(fills.back().Args, (std::vector<double>{1, 1, 1, 1}));                      // the text
+  EXPECT_EQ(Named("SelectFont").at(0).Args, (std::vector<double>{48, 1}));
+
+  EXPECT_TRUE(Overlay().Visible());
+  EXPECT_FALSE(Overlay().IgnoreClicks());
+  EXPECT_FALSE(Overlay().Moveable);
+  EXPECT_TRUE(Overlay().Parent().IsNil());
+}
+
+TEST_F(LaunchOverlay, ShowsWhiteTextOnTranslucentBlackNearTheBottomLeft) {
+  App().pAppLaunchName = "No Match Found ...";
+  StartOverlayThread();
+  platform::YieldToThreads();
+  const OverlayLaunched& o = Overlay();
+
+  const uint32_t box = ShownPixel(o, 250, 8);  // inside the box, above the text
+  EXPECT_NEAR(static_cast<int>(box >> 24), 127, 1);
+  EXPECT_EQ(box & 0xFFFFFF, 0u);
+  EXPECT_EQ(ShownPixel(o, 496, 50), 0u);          // the clear strip right of the box
+  EXPECT_LT(ShownPixel(o, 0, 0) >> 24, 40u);       // a curved corner
+  EXPECT_LT(ShownPixel(o, 485, 99) >> 24, 40u);
+
+  int whiteAbove = 0, whiteIn = 0, whiteBelow = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 506; ++x)
+      if (ShownPixel(o, x, y) == 0xFFFFFFFFu) (y < 20 ? whiteAbove : y <= 68 ? whiteIn : whiteBelow)++;
+  EXPECT_GT(whiteIn, 1500);  // large letters
+  EXPECT_EQ(whiteAbove, 0);
+  EXPECT_EQ(whiteBelow, 0);
+  // The text starts at x = 20 and stays within the box.
+  for (int y = 20; y <= 68; ++y) {
+    EXPECT_NE(ShownPixel(o, 15, y), 0xFFFFFFFFu) << y;
+    EXPECT_NE(ShownPixel(o, 490, y), 0xFFFFFFFFu) << y;
+  }
+}
+
+TEST_F(LaunchOverlay, IsOnScreenDuringTheWaitAndClosedAfterIt) {
+  App().pAppLaunchName = "Mail ...";
+  StartOverlayThread();
+  EXPECT_TRUE(App().pOverlayLaunched.IsNil());  // the thread has not run yet
+  platform::DelayMBS(3.0);
+  ASSERT_TRUE(App().pOverlayLaunched);
+  EXPECT_TRUE(Overlay().Visible());
+  Overlay().Close();
+  EXPECT_FALSE(Overlay().Visible());
+}
+
+TEST_F(LaunchOverlay, TheNextLaunchReplacesAndReleasesTheClosedOverlay) {
+  App().pAppLaunchName = "Mail ...";
+  StartOverlayThread();
+  platform::YieldToThreads();
+  const std::weak_ptr<OverlayLaunched> first = App().pOverlayLaunched.shared();
+  Overlay().Close();
+
+  App().pAppLaunchName = "No Match Found ...";
+  StartOverlayThread();
+  platform::YieldToThreads();
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(Overlay().Width(), 506);
+  EXPECT_TRUE(Overlay().Visible());
+}
+
+// Init without a drawing context raises; the thread ends there, unpainted,
+// and the program goes on.
+TEST_F(LaunchOverlay, AFailedCreationEndsTheThreadWithoutPainting) {
+  const int32_t beeps = platform::test::BeepCount();
+  App().pAppLaunchName = "No Match Found ...";
+  App().pOverlayCharWidth = -2;  // a negative width: the window cannot be made
+  StartOverlayThread();
+  platform::YieldToThreads();
+  EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+  ASSERT_TRUE(App().pOverlayLaunched);
+  EXPECT_FALSE(Overlay().Visible());
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
