@@ -441,8 +441,8 @@ bool Listbox::Selected(int32_t row) const {
 
 void Listbox::SetSelected(int32_t row, bool selected) {
   impl_->CheckRow(row);
-  if (!impl_->view || !impl_->view->selectionModel()) return;
-  Flush();
+  if (!impl_->view || !impl_->view->selectionModel() || !impl_->model) return;
+  impl_->model->Announce();  // the row may be one the view has not heard of yet
   QItemSelectionModel* selection = impl_->view->selectionModel();
   const QModelIndex index = impl_->IndexOf(row);
   if (selected) {
@@ -505,10 +505,6 @@ void Listbox::Event_GotFocus() {
 
 void Listbox::Event_LostFocus() {
   if (LostFocus) LostFocus(*this);
-}
-
-void Listbox::Flush() {
-  if (impl_->model) impl_->model->Announce();
 }
 
 }  // namespace platform

@@ -83,9 +83,6 @@ class Listbox : public Control {
   virtual void Event_GotFocus();
   virtual void Event_LostFocus();
 
-  // For the platform: tells the view about rows added since it last heard.
-  void Flush();
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
