@@ -102,6 +102,8 @@ bool AutoButton::StrictlyInside(int32_t X, int32_t Y) { return 0 < X && X < Widt
 
 bool AutoButton::Event_MouseDown(int32_t /*X*/, int32_t /*Y*/) {
   const Ref<AutoButton> keep = Self();
+  // Without a picture there is no face to press.
+  if (!enabledIcon) return false;
   if (Toggle) toggleOn = !toggleOn;
   if (!pressedIcon) pressedIcon = makePressedIcon(enabledIcon);
   if (Backdrop() == enabledIcon) {
@@ -120,6 +122,7 @@ bool AutoButton::Event_MouseDown(int32_t /*X*/, int32_t /*Y*/) {
 
 void AutoButton::Event_MouseDrag(int32_t X, int32_t Y) {
   const Ref<AutoButton> keep = Self();
+  if (!enabledIcon) return;
   if (!pressedIcon) pressedIcon = makePressedIcon(enabledIcon);
   auto leave = [&] {
     CaptionBold(false, true);

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 Application* g_application = nullptr;
 std::string g_executableOverride;
+test::UrlRecorder* g_urls = nullptr;
 
 constexpr int32_t kPlainIconSize = 64;
 
@@ -87,10 +88,19 @@ Ref<FolderItem> ApplicationBundleResources() {
   return resources && resources->Directory() ? resources : nullptr;
 }
 
-void ShowURL(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+void ShowURL(const std::string& url) {
+  if (g_urls) {
+    g_urls->shown.push_back(url);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 namespace test {
 void SetExecutablePath(const std::string& path) { g_executableOverride = path; }
+
+UrlRecorder::UrlRecorder() { g_urls = this; }
+UrlRecorder::~UrlRecorder() { g_urls = nullptr; }
 }  // namespace test
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // started.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/folderitem.h"
 #include "platform/menu.h"
@@ -71,6 +72,16 @@ void ShowURL(const std::string& url);
 namespace test {
 // Pretends the executable lives at this path (tests run from elsewhere).
 void SetExecutablePath(const std::string& path);
+
+// While one exists, ShowURL records the address instead of opening a browser.
+class UrlRecorder {
+ public:
+  UrlRecorder();
+  ~UrlRecorder();
+  UrlRecorder(const UrlRecorder&) = delete;
+  UrlRecorder& operator=(const UrlRecorder&) = delete;
+  std::vector<std::string> shown;
+};
 }  // namespace test
 
 }  // namespace platform

@@ -103,6 +103,10 @@ void Control::Refresh(bool immediately) {
   }
 }
 
+void Control::BringToFront() {
+  if (impl_->widget) impl_->widget->raise();
+}
+
 void Control::SetParent(const Ref<Control>& parent, int32_t panel) {
   if (impl_->parent) std::erase(impl_->parent->impl_->children, this);
   impl_->parent = parent.get();

@@ -59,6 +59,9 @@ class Control : public std::enable_shared_from_this<Control> {
 
   // Redraws the control: at the next turn of the event loop, or at once.
   void Refresh(bool immediately = false);
+  // Controls are drawn in creation order, the later over the earlier; this
+  // one is drawn over all the others from now on.
+  void BringToFront();
 
   // The frame or tab panel that carries the control; panel is the tab page
   // (from 0) when the parent is a tab panel.

@@ -156,6 +156,25 @@ Ref<Picture> NewPicture(int32_t width, int32_t height, int32_t /*depth: always 3
   return New<Picture>(width, height);
 }
 
+namespace {
+
+// The pixels made opaque into pixels, the alpha channel as grey levels into
+// mask (white where the picture is fully transparent).
+void SplitAlpha(const QImage& argb, QImage& pixels, QImage& mask) {
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+    QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      out[x] = in[x] | 0xFF000000u;
+      const int level = 255 - qAlpha(in[x]);
+      grey[x] = qRgb(level, level, level);
+    }
+  }
+}
+
+}  // namespace
+
 Ref<Picture> OpenPictureFile(const std::string& path) {
   if (path.empty()) return nullptr;
   QImageReader reader(QString::fromStdString(path));
@@ -169,19 +188,25 @@ Ref<Picture> OpenPictureFile(const std::string& path) {
     return picture;
   }
   // The alpha channel becomes the mask; the pixels keep their own colours, opaque.
-  QImage& pixels = picture->Image();
-  QImage& mask = picture->Mask(true)->Image();
-  for (int y = 0; y < argb.height(); ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-    QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      out[x] = in[x] | 0xFF000000u;
-      const int level = 255 - qAlpha(in[x]);
-      grey[x] = qRgb(level, level, level);
-    }
-  }
+  SplitAlpha(argb, picture->Image(), picture->Mask(true)->Image());
   return picture;
+}
+
+int32_t TiffPicture::Width() const { return Pict->Width(); }
+int32_t TiffPicture::Height() const { return Pict->Height(); }
+
+Ref<TiffPicture> OpenAsTiff(const std::string& path) {
+  if (path.empty()) return nullptr;
+  QImageReader reader(QString::fromStdString(path), "tiff");
+  reader.setAutoDetectImageFormat(false);
+  const QImage read = reader.read();
+  if (read.isNull()) return nullptr;
+
+  auto tiff = New<TiffPicture>();
+  tiff->Pict = New<Picture>(read.width(), read.height());
+  tiff->Mask = New<Picture>(read.width(), read.height());
+  SplitAlpha(read.convertToFormat(QImage::Format_ARGB32), tiff->Pict->Image(), tiff->Mask->Image());
+  return tiff;
 }
 
 }  // namespace platform

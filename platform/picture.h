@@ -54,4 +54,17 @@ Ref<Picture> NewPicture(int32_t width, int32_t height, int32_t depth = 32);
 // Nil when the file is missing or no readable picture.
 Ref<Picture> OpenPictureFile(const std::string& path);
 
+// The kit's TIFF reader: the whole file read, its image and its alpha channel
+// kept apart. Pict is the image, every pixel opaque; Mask the grey mask made
+// from the alpha (all black, fully opaque, for a TIFF without one).
+struct TiffPicture {
+  Ref<Picture> Pict;
+  Ref<Picture> Mask;
+  int32_t Width() const;
+  int32_t Height() const;
+};
+// Nil when the file is missing or no readable TIFF (another format under a
+// TIFF's name included).
+Ref<TiffPicture> OpenAsTiff(const std::string& path);
+
 }  // namespace platform

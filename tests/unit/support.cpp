@@ -8,6 +8,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
+#include "platform/window.h"
 
 namespace testsupport {
 
@@ -37,6 +38,8 @@ void VantorekTest::SetUp() {
 }
 
 void VantorekTest::TearDown() {
+  // Windows a test had made (start-up makes the launcher's) go with it.
+  platform::CloseAllWindows();
   app_.reset();
   hotKeys_.reset();
   dialogs_.reset();
