@@ -21,7 +21,8 @@ constexpr int32_t kHeight = 236;
 constexpr int32_t kPresetLeft = 60;
 constexpr int32_t kPresetTopMac = 95;
 constexpr int32_t kPresetTop = 70;
-// Nearer the screen's top-left corner than this, the window is moved out to it.
+// A place nearer the main screen's left or top edge than these (but not
+// beyond it) is moved out to them.
 constexpr int32_t kLeftFloor = 20;
 constexpr int32_t kTopFloor = 60;
 constexpr double kOpacity = 0.8;

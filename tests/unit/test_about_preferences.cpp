@@ -66,15 +66,21 @@ TEST_F(AboutPreferencesTest, TheSettingsAreSelectedAsTheWindowOpens) {
 }
 
 TEST_F(AboutPreferencesTest, SavingWritesBothChoicesAndClosesTheWindow) {
-  About w = wAbout();
-  Click(w, 2, w->rbWhere(2));
-  Click(w, 2, w->rbKey(1));
-  EXPECT_EQ(Saved(), FileText("MIDDLE", "0"));  // clicks alone write nothing
-  Click(w, 2, w->butSaveFile());
+  QWidget* saveButton = nullptr;
+  {
+    About w = wAbout();
+    Click(w, 2, w->rbWhere(2));
+    Click(w, 2, w->rbKey(1));
+    EXPECT_EQ(Saved(), FileText("MIDDLE", "0"));  // clicks alone write nothing
+    saveButton = w->butSaveFile()->Widget();
+  }
+  // Only the list of open windows holds the window now, as when the user
+  // clicks: it ends while its save button's click is being handled.
+  QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(17, 26));
   EXPECT_EQ(Saved(), FileText("BOTTOM", "1"));
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "BOTTOM");
   EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
-  EXPECT_FALSE(IsOpen(w));
+  EXPECT_TRUE(OpenWindows().empty());
   EXPECT_EQ(WindowRows().size(), 1u);  // closed the usual way
   EXPECT_TRUE(Dialogs().empty());
 
