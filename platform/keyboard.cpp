@@ -38,6 +38,11 @@ class HeldKeyTracker : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // One key event passes here once for its window, its widget and each
+        // parent the widget lets it on to; it counts once. Counted again
+        // after a handler lost the focus (the launcher hides on Return), a
+        // press would hold its key for good: the release goes elsewhere.
+        if (SeenAlready(*key)) break;
         const int32_t code = MacKeyCode(*key);
         if (code == 0) break;
         if (event->type() == QEvent::KeyPress)
@@ -56,6 +61,24 @@ class HeldKeyTracker : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  struct Seen {
+    const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+    bool operator==(const Seen&) const = default;
+  };
+
+  bool SeenAlready(const QKeyEvent& key) {
+    const Seen now{&key, key.type(), key.key(), key.timestamp()};
+    if (now == last_) return true;
+    last_ = now;
+    return false;
+  }
+
+  Seen last_;
 };
 
 void InstallHeldKeyTracker() {

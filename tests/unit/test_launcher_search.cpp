@@ -373,4 +373,31 @@ TEST_F(SearchTest, ReturnPressedAgainDuringTheWaitLeavesNoOverlayBehind) {
   }
 }
 
+// The window hides while Return is still down: the window system takes the
+// keyboard away from the program, and Return's release goes elsewhere. Return
+// must not stay held, or the next showing would search at every typed key.
+TEST_F(SearchTest, AfterALaunchReturnIsNoLongerHeldThoughItsReleaseNeverCame) {
+  Scan({"Mail.app/", "Mail Server.app/", "Safari.app/"});
+  auto w = Shown();
+  // What a real window system does as the only window of the program goes;
+  // the offscreen platform leaves the program active.
+  OnHide focusGoes([] {
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QApplication::sendEvent(qApp, &inactive);
+  });
+  w->Widget()->installEventFilter(&focusGoes);
+  w->edtSearch()->SetText("safari");
+  QTest::keyPress(w->edtSearch()->Widget(), Qt::Key_Return);
+  w->Widget()->removeEventFilter(&focusGoes);
+  ASSERT_FALSE(w->Visible());
+  EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kReturn));
+
+  EmptyCache();
+  w = Shown();
+  QTest::keyClicks(w->edtSearch()->Widget(), "mai");
+  EXPECT_TRUE(w->Visible());
+  EXPECT_FALSE(w->rrApps()->Visible());
+  EXPECT_TRUE(Records().empty());
+}
+
 }  // namespace
