@@ -38,23 +38,22 @@ class HeldKeyTracker : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // One key event passes here once for its window, its widget and each
-        // parent the widget lets it on to; it counts once. Counted again
-        // after a handler lost the focus (the launcher hides on Return), a
-        // press would hold its key for good: the release goes elsewhere.
-        if (SeenAlready(*key)) break;
         const int32_t code = MacKeyCode(*key);
         if (code == 0) break;
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+          if (!CountsAsNewPress(*key)) break;
           HeldKeys().insert(code);
-        else if (!key->isAutoRepeat())  // a repeating key is still held
+        } else if (!key->isAutoRepeat()) {  // a repeating key is still held
           HeldKeys().erase(code);
+        }
         break;
       }
       case QEvent::ApplicationStateChange:
         // Releases made while another program has the focus never reach us.
-        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
           HeldKeys().clear();
+          focusLostSincePress_ = true;
+        }
         break;
       default:
         break;
@@ -63,22 +62,27 @@ class HeldKeyTracker : public QObject {
   }
 
  private:
-  struct Seen {
-    const QKeyEvent* event = nullptr;
-    QEvent::Type type = QEvent::None;
-    int key = 0;
-    quint64 timestamp = 0;
-    bool operator==(const Seen&) const = default;
-  };
-
-  bool SeenAlready(const QKeyEvent& key) {
-    const Seen now{&key, key.type(), key.key(), key.timestamp()};
-    if (now == last_) return true;
-    last_ = now;
-    return false;
+  // One press passes here for its window, its widget and each parent the
+  // widget lets it on to. When a handler on the way lost the focus (the
+  // launcher hides on Return), the press seen again further on must not hold
+  // its key anew: the release goes to another window and would never come.
+  bool CountsAsNewPress(const QKeyEvent& key) {
+    const Press press{&key, key.key(), key.timestamp(), key.isAutoRepeat()};
+    if (focusLostSincePress_ && press == lastPress_) return false;
+    lastPress_ = press;
+    focusLostSincePress_ = false;
+    return true;
   }
 
-  Seen last_;
+  struct Press {
+    const QKeyEvent* event = nullptr;
+    int key = 0;
+    quint64 timestamp = 0;
+    bool autoRepeat = false;
+    bool operator==(const Press&) const = default;
+  };
+  Press lastPress_;
+  bool focusLostSincePress_ = false;
 };
 
 void InstallHeldKeyTracker() {
