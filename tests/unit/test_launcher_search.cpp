@@ -3,9 +3,10 @@
 // sequence's order around its three-second wait, what a launch records, a
 // real start of a bundle, and what ends quietly: bundles gone since the scan,
 // bundles without a program, long and non-ASCII names, Return pressed again
-// while the overlay shows.
+// while the overlay shows, Return let go of after the window hid on it.
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -240,7 +241,8 @@ TEST_F(SearchTest, ALaunchStartsTheBundlesProgram) {
   const std::string marker = Home() + "/started";
   Make({"Clock.app/Contents/MacOS/"});
   const std::string program = Apps() + "Clock.app/Contents/MacOS/Clock";
-  testsupport::WriteFile(program, "#!/bin/sh\npwd > '" + marker + ".tmp' && mv '" + marker + ".tmp' '" + marker + "'\n");
+  testsupport::WriteFile(program,
+                         "#!/bin/sh\npwd > '" + marker + ".tmp' && mv '" + marker + ".tmp' '" + marker + "'\n");
   fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
   wMain()->sInitiallyPopulateAppList();
   Shown();
