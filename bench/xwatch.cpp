@@ -4,6 +4,7 @@
 //                               and hot key (Super+Return through XTest) to the
 //                               window mapped, repeated with Escape between
 //   xwatch client <command...>  start of a small X client to its window mapped
+//   xwatch run <command...>     start of a command to its exit
 // Prints "name value" lines for scripts/bench.
 #include <signal.h>
 #include <spawn.h>
@@ -152,11 +153,21 @@ int Client(char** argv) {
   return 0;
 }
 
+int Run(char** argv) {
+  const auto start = Clock::now();
+  const pid_t pid = Spawn(argv);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::printf("run_ms %.3f\n", Ms(start));
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "launcher") == 0) return Launcher(argv + 2);
   if (argc >= 3 && std::strcmp(argv[1], "client") == 0) return Client(argv + 2);
-  std::fprintf(stderr, "usage: xwatch launcher <program> | xwatch client <command...>\n");
+  if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argv + 2);
+  std::fprintf(stderr, "usage: xwatch launcher <program> | xwatch client <command...> | xwatch run <command...>\n");
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "launcher/wMain.h"
 
+#include "about/wAbout.h"
 #include "app/Vantorek.h"
 #include "app/mMenu.h"
 #include "codebase/mGeneralSettings.h"
@@ -286,6 +287,6 @@ void wMain::btnClear_Action(AutoButton& /*button*/) {
   sShowTopApps();
 }
 
-void wMain::btbInfo_Action(AutoButton& /*button*/) {}
+void wMain::btbInfo_Action(AutoButton& /*button*/) { wAbout()->Show(); }
 
 void wMain::canClick2Qorv_DoubleClick(Canvas& /*canvas*/, int32_t /*X*/, int32_t /*Y*/) { ShowURL(kMakersSite); }

@@ -80,6 +80,12 @@ class wMain : public platform::Window {
   void sShowTopApps();
   void sMakeShapedWindow();
   void sKeyPressed();
+  // What the three lists share; the name column is their one difference.
+  bool ListKeyDown(platform::Listbox& list, const platform::String& key, int32_t nameColumn);
+  void ListDoubleClick(platform::Listbox& list, int32_t nameColumn);
+  void ListGotFocus(platform::Listbox& list);
+  void ListLostFocus(platform::Listbox& list);
+  void LaunchPick(platform::Listbox& list, int32_t nameColumn);
 
   // The shape picture with its mask, once read; and the same again once the
   // window could be made transparent (it is then painted stretched over the

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/dispatch.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -64,7 +65,12 @@ int Application::Run() {
   return QApplication::exec();
 }
 
-void Application::Quit() { QCoreApplication::quit(); }
+// Every window closes through its Close event before the loop ends, hidden
+// ones too, so that what a window keeps at its close is kept at the end.
+void Application::Quit() {
+  CloseAllWindows();
+  QCoreApplication::quit();
+}
 
 DockItem::DockItem() {
   const Ref<FolderItem> resources = ApplicationBundleResources();

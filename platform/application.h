@@ -46,6 +46,7 @@ class Application {
   // Runs the event loop: raises Open once the loop has started, returns when
   // the quit item (or Quit) ends it.
   int Run();
+  // Closes every window through its Close event, then ends the loop.
   void Quit();
 
  protected:

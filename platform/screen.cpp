@@ -16,7 +16,7 @@ Ref<ScreenInfo> Screen(int32_t index) {
   if (index < 0 || index >= screens.size()) return nullptr;
   QScreen* screen = index == 0 ? QGuiApplication::primaryScreen() : screens.at(index);
   const QRect g = screen->geometry();
-  return New<ScreenInfo>(g.width(), g.height());
+  return New<ScreenInfo>(g.width(), g.height(), g.x(), g.y());
 }
 
 namespace test {

@@ -1,5 +1,6 @@
 #pragma once
-// Screens by index; 0 is the main screen.
+// Screens by index; 0 is the main screen. Left and top place a screen on the
+// desktop that all screens share.
 #include <cstdint>
 
 #include "platform/ref.h"
@@ -8,13 +9,18 @@ namespace platform {
 
 class ScreenInfo {
  public:
-  ScreenInfo(int32_t width, int32_t height) : width_(width), height_(height) {}
+  ScreenInfo(int32_t width, int32_t height, int32_t left = 0, int32_t top = 0)
+      : width_(width), height_(height), left_(left), top_(top) {}
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
 
  private:
   int32_t width_;
   int32_t height_;
+  int32_t left_;
+  int32_t top_;
 };
 
 // Nil when there is no screen of that index.

@@ -306,7 +306,8 @@ TEST_F(LauncherWindowTest, TheResetButtonRescansAndRefreshesAndLeavesThePanelAnd
   QTest::mouseClick(w->btnClear()->Widget(), Qt::LeftButton, {}, QPoint(9, 8));
   EXPECT_EQ(testsupport::NamesAndTags(*w->lstAllApps()),
             (std::vector<NameAndTag>{{"Mail", Apps() + "Mail.app"}, {"Safari", Apps() + "Safari.app"}}));
-  EXPECT_EQ(w->sttMatches()->Text(), "2");
+  // The scan wrote the count, and emptying the field then cleared it again.
+  EXPECT_EQ(w->sttMatches()->Text(), "");
   EXPECT_EQ(w->edtSearch()->Text(), "");
   ASSERT_EQ(w->lstTopApps()->ListCount(), 1);
   EXPECT_EQ(w->lstTopApps()->RowTag(0), Apps() + "Safari.app");

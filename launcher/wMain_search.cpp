@@ -1,0 +1,87 @@
+// Search, match and launch: what the typed text becomes.
+#include "app/Vantorek.h"
+#include "codebase/mCodeBaseCsh.h"
+#include "codebase/mCodeBaseStd.h"
+#include "launcher/wMain.h"
+#include "overlay/OverlayLaunched.h"
+#include "overlay/tOvlOpen.h"
+#include "platform/folderitem.h"
+#include "platform/thread.h"
+
+using namespace platform;
+
+namespace {
+
+void StartOverlayThread() {
+  auto thread = New<tOvlOpen>();
+  thread->Priority = 20;
+  thread->Run();
+}
+
+// The three-second wait while the overlay shows, then the overlay closes.
+void ShowOverlayForThreeSeconds() {
+  DelayMBS(3.0);
+  App().pOverlayLaunched->Close();
+}
+
+}  // namespace
+
+void wMain::sFindAndExecute(const String& text) {
+  try {
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+      if (text != digit) continue;
+      const int32_t n = CInt(Val(text) - 1.0);
+      if (n <= lstTopApps()->ListCount() - 1) sActionList(lstTopApps()->RowTag(n), lstTopApps()->Cell(n, 1));
+      return;
+    }
+
+    const String wanted = Uppercase(text);
+    lstApps()->DeleteAllRows();
+    for (int32_t i = 0; i < lstAllApps()->ListCount(); ++i) {
+      if (InStr(0, Uppercase(lstAllApps()->Cell(i, 0)), wanted) > 0) {
+        lstApps()->AddRow(lstAllApps()->Cell(i, 0));
+        lstApps()->SetRowTag(lstApps()->LastIndex(), lstAllApps()->RowTag(i));
+      }
+      YieldToThreads();
+    }
+    lstAllApps()->SetSortedColumn(0);
+    lstAllApps()->Sort();
+
+    if (lstApps()->ListCount() == 1) {
+      sActionList(lstApps()->RowTag(0), lstApps()->Cell(0, 0));
+      return;
+    }
+    for (int32_t i = 0; i < lstApps()->ListCount(); ++i) {
+      if (Uppercase(lstApps()->Cell(i, 0)) == wanted) {
+        sActionList(lstApps()->RowTag(i), lstApps()->Cell(i, 0));
+        return;
+      }
+      YieldToThreads();
+    }
+    if (lstApps()->ListCount() > 0) {
+      rrApps()->SetVisible(true);
+      return;
+    }
+    App().pAppLaunchName = "No Match Found ...";
+    StartOverlayThread();
+    ShowOverlayForThreeSeconds();
+  } catch (const NilObjectException&) {
+    // A vanished application or a missing overlay ends the search quietly.
+  }
+}
+
+void wMain::sActionList(const String& path, const String& name) {
+  const String lastRun = mCodeBaseStd::fGetLongDateDisplay();
+  const String typed = edtSearch()->Text();
+  App().pAppLaunchName = name + " ...";
+  // A bundle removed since the scan resolves to nothing: no launch, no
+  // overlay and no record of a launch that never happened.
+  Ref<FolderItem> bundle = GetFolderItem(path, 0);
+  if (bundle && !bundle->Exists()) bundle = nullptr;
+  bundle->Launch(true);
+  StartOverlayThread();
+  mCodeBaseCsh::APP_s_Cache_InsertUpdateApplicationRecord(name, path, lastRun, typed);
+  rrApps()->SetVisible(false);
+  Hide();
+  ShowOverlayForThreeSeconds();
+}
