@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   const double find = bench::MedianMs(runs, [&] { bench::RunQuietly({"find", apps, "-maxdepth", "2"}); });
   const int listed = window->lstAllApps()->ListCount();
 
-  std::printf("scan: %.1f ms vs find: %.1f ms, ratio %.2f\n", scan, find, scan / find);
+  bench::PrintRatio("scan: 10,000 bundles in 500 folders", scan, "find -maxdepth 2", find);
   platform::CloseAllWindows();
   fs::remove_all(home);
   return listed == kFolders * kBundlesPerFolder ? 0 : 1;
