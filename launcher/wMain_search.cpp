@@ -35,17 +35,22 @@ void wMain::sFindAndExecute(const String& text) {
       return;
     }
 
+    // The lists are looked up once: by name on every row, the lookup cost
+    // more than the match.
+    const Ref<Listbox> all = lstAllApps();
+    const Ref<Listbox> matches = lstApps();
     const String wanted = Uppercase(text);
-    lstApps()->DeleteAllRows();
-    for (int32_t i = 0; i < lstAllApps()->ListCount(); ++i) {
-      if (InStr(0, Uppercase(lstAllApps()->Cell(i, 0)), wanted) > 0) {
-        lstApps()->AddRow(lstAllApps()->Cell(i, 0));
-        lstApps()->SetRowTag(lstApps()->LastIndex(), lstAllApps()->RowTag(i));
+    matches->DeleteAllRows();
+    for (int32_t i = 0; i < all->ListCount(); ++i) {
+      const String name = all->Cell(i, 0);
+      if (InStr(0, Uppercase(name), wanted) > 0) {
+        matches->AddRow(name);
+        matches->SetRowTag(matches->LastIndex(), all->RowTag(i));
       }
       YieldToThreads();
     }
-    lstAllApps()->SetSortedColumn(0);
-    lstAllApps()->Sort();
+    all->SetSortedColumn(0);
+    all->Sort();
 
     if (lstApps()->ListCount() == 1) {
       sActionList(lstApps()->RowTag(0), lstApps()->Cell(0, 0));

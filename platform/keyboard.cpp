@@ -40,22 +40,49 @@ class HeldKeyTracker : public QObject {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int32_t code = MacKeyCode(*key);
         if (code == 0) break;
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
+          if (!CountsAsNewPress(*key)) break;
           HeldKeys().insert(code);
-        else if (!key->isAutoRepeat())  // a repeating key is still held
+        } else if (!key->isAutoRepeat()) {  // a repeating key is still held
           HeldKeys().erase(code);
+        }
         break;
       }
       case QEvent::ApplicationStateChange:
         // Releases made while another program has the focus never reach us.
-        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
           HeldKeys().clear();
+          focusLostSincePress_ = true;
+        }
         break;
       default:
         break;
     }
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  // One press passes here for its window, its widget and each parent the
+  // widget lets it on to. When a handler on the way lost the focus (the
+  // launcher hides on Return), the press seen again further on must not hold
+  // its key anew: the release goes to another window and would never come.
+  bool CountsAsNewPress(const QKeyEvent& key) {
+    const Press press{&key, key.key(), key.timestamp(), key.isAutoRepeat()};
+    if (focusLostSincePress_ && press == lastPress_) return false;
+    lastPress_ = press;
+    focusLostSincePress_ = false;
+    return true;
+  }
+
+  struct Press {
+    const QKeyEvent* event = nullptr;
+    int key = 0;
+    quint64 timestamp = 0;
+    bool autoRepeat = false;
+    bool operator==(const Press&) const = default;
+  };
+  Press lastPress_;
+  bool focusLostSincePress_ = false;
 };
 
 void InstallHeldKeyTracker() {

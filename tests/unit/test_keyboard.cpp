@@ -84,6 +84,35 @@ TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
   EXPECT_FALSE(AsyncKeyDown(36));
 }
 
+// A key the widget lets pass on to its parent is still one press; a handler
+// that loses the focus (the launcher hides on Return) lets go of it for good,
+// though its parent sees the press after that.
+TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
+  class LosesFocus : public QWidget {
+   public:
+    using QWidget::QWidget;
+
+   protected:
+    void keyPressEvent(QKeyEvent* e) override {
+      QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+      QApplication::sendEvent(qApp, &inactive);
+      e->ignore();
+    }
+  };
+  QWidget parent;
+  LosesFocus child(&parent);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&child, &press);
+  EXPECT_FALSE(AsyncKeyDown(36));
+  // The next presses of the key count again.
+  for (int i = 0; i < 2; ++i) {
+    Send(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(AsyncKeyDown(36));
+    Send(QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_FALSE(AsyncKeyDown(36));
+  }
+}
+
 TEST(ContextualClick, RightButtonOrControlWithLeft) {
   struct Case {
     Qt::MouseButton button;
