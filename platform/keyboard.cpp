@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include <set>
 
 namespace platform {
@@ -50,6 +51,13 @@ class HeldKeyTracker : public QObject {
         // Releases made while another program has the focus never reach us.
         if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
           HeldKeys().clear();
+        break;
+      case QEvent::Show:
+        // Nor does the release of a key that hid the window it was pressed
+        // in, when no other window of ours had the keyboard (no window
+        // manager: the keyboard follows the pointer, and the program never
+        // stops being active). A window coming up starts afresh.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) HeldKeys().clear();
         break;
       default:
         break;

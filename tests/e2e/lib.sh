@@ -459,3 +459,26 @@ e2e_launch() {
   e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
   e2e_wait_gone "$mark" "${overlay%% *}"
 }
+
+# e2e_click <window id> <x> <y>: a left click at that point of the window.
+e2e_click() { xdotool mousemove --window "$1" "$2" "$3" click 1 || e2e_fail "cannot click $2,$3 in window $1"; }
+
+# e2e_open_about: the launcher window shown, a click on its information
+# button; prints the id of the About window that opens.
+e2e_open_about() {
+  local mark about
+  e2e_show_launcher
+  mark=$(e2e_event_mark)
+  e2e_click "$E2E_LAUNCHER" 440 233
+  about=$(e2e_program_window "$mark")
+  [ "$(xdotool getwindowname "$about")" = About ] || e2e_fail "the information button opened \"$(xdotool getwindowname "$about")\""
+  printf '%s\n' "$about"
+}
+
+# e2e_shows_text <window id> <crop geometry> <text>: the window shows exactly
+# that text in that region (see e2e_read_text).
+e2e_shows_text() {
+  e2e_window_picture "$1" "$E2E_TMP/window.png"
+  E2E_READ=$(e2e_read_text "$E2E_TMP/window.png" "$2")
+  [ "$E2E_READ" = "$3" ]
+}
