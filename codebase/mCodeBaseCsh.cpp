@@ -67,19 +67,18 @@ void SQL_s_Cache_FetchWindowPosition(const String& windowName) {
   if (!db) return;
   Ref<RecordSet> rs = db->SQLSelect(kSelectWindow, {windowName});
   if (!rs) return;
-  if (rs->RecordCount() > 0) {
+  const bool stored = rs->RecordCount() > 0;
+  if (stored) {
     mCodeBaseGlv::SETpWinHeight(rs->Field("win_Height")->IntegerValue());
     mCodeBaseGlv::SETpWinWidth(rs->Field("win_Width")->IntegerValue());
     mCodeBaseGlv::SETpWinLeft(rs->Field("win_Left")->IntegerValue());
     mCodeBaseGlv::SETpWinTop(rs->Field("win_Top")->IntegerValue());
     mCodeBaseGlv::SETpWinTransp(rs->Field("win_Transp")->IntegerValue());
-    if (mCodeBaseGlv::GETpWinLeft() == 0) mCodeBaseGlv::SETpWinLeft(100);
-    if (mCodeBaseGlv::GETpWinTop() == 0) mCodeBaseGlv::SETpWinTop(140);
-  } else {
-    if (mCodeBaseGlv::GETpWinLeft() == 0) mCodeBaseGlv::SETpWinLeft(100);
-    if (mCodeBaseGlv::GETpWinTop() == 0) mCodeBaseGlv::SETpWinTop(140);
-    if (mCodeBaseGlv::GETpWinTransp() == 0) mCodeBaseGlv::SETpWinTransp(100);
   }
+  if (mCodeBaseGlv::GETpWinLeft() == 0) mCodeBaseGlv::SETpWinLeft(100);
+  if (mCodeBaseGlv::GETpWinTop() == 0) mCodeBaseGlv::SETpWinTop(140);
+  // A stored transparency is taken as it is, 0 included.
+  if (!stored && mCodeBaseGlv::GETpWinTransp() == 0) mCodeBaseGlv::SETpWinTransp(100);
 }
 
 void SQL_s_Cache_UpdateWindowPosition(const String& windowName, int32_t height, int32_t width, int32_t left,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include <set>
 
 namespace platform {
@@ -54,6 +55,13 @@ class HeldKeyTracker : public QObject {
           HeldKeys().clear();
           focusLostSincePress_ = true;
         }
+        break;
+      case QEvent::Show:
+        // Nor does the release of a key that hid the window it was pressed
+        // in, when no other window of ours had the keyboard (no window
+        // manager: the keyboard follows the pointer, and the program never
+        // stops being active). A window coming up starts afresh.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) HeldKeys().clear();
         break;
       default:
         break;

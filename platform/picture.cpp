@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -173,10 +174,17 @@ void SplitAlpha(const QImage& argb, QImage& pixels, QImage& mask) {
   }
 }
 
+// Only a regular file is handed to the readers (they complain on stderr about
+// anything else, and a FIFO would block them).
+bool IsReadableFile(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return !path.empty() && info.isFile() && info.isReadable();
+}
+
 }  // namespace
 
 Ref<Picture> OpenPictureFile(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (!IsReadableFile(path)) return nullptr;
   QImageReader reader(QString::fromStdString(path));
   QImage read = reader.read();
   if (read.isNull()) return nullptr;
@@ -196,7 +204,7 @@ int32_t TiffPicture::Width() const { return Pict->Width(); }
 int32_t TiffPicture::Height() const { return Pict->Height(); }
 
 Ref<TiffPicture> OpenAsTiff(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (!IsReadableFile(path)) return nullptr;
   QImageReader reader(QString::fromStdString(path), "tiff");
   reader.setAutoDetectImageFormat(false);
   const QImage read = reader.read();

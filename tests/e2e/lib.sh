@@ -19,6 +19,7 @@ E2E_TMP=
 E2E_XVFB_PID=
 E2E_PIDS=()
 E2E_LAST_PID=
+E2E_LAST_LOG=
 
 e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
 
@@ -61,10 +62,12 @@ e2e_setup() {
 }
 
 # A display of 1280 by 800 at 24 bits on the first free display number
-# (Xvfb picks it and tells us through -displayfd). Black background.
+# (Xvfb picks it and tells us through -displayfd). Black background. The
+# server keeps its state when its last client leaves (-noreset), so that a
+# background painted by a short-lived client stays.
 e2e_start_xvfb() {
   local numberFile="$E2E_TMP/xvfb.display" waited=0
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -br \
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -br \
     3>"$numberFile" >"$E2E_TMP/logs/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   until [ -s "$numberFile" ]; do
@@ -78,11 +81,11 @@ e2e_start_xvfb() {
 }
 
 # Starts a command in the background with its output in the logs folder; its
-# process id is in E2E_LAST_PID and it is stopped at cleanup.
+# process id is in E2E_LAST_PID, its log in E2E_LAST_LOG, and it is stopped at
+# cleanup.
 e2e_spawn() {
-  local log
-  log="$E2E_TMP/logs/$(basename "$1").${#E2E_PIDS[@]}.log"
-  "$@" >"$log" 2>&1 &
+  E2E_LAST_LOG="$E2E_TMP/logs/$(basename "$1").${#E2E_PIDS[@]}.log"
+  "$@" >"$E2E_LAST_LOG" 2>&1 &
   E2E_LAST_PID=$!
   E2E_PIDS+=("$E2E_LAST_PID")
 }
@@ -149,6 +152,19 @@ e2e_wait_file() {
   done
 }
 
+# e2e_wait_until <what> <command...>: runs the command every tenth of a
+# second until it succeeds; after E2E_TIMEOUT seconds the test fails, saying
+# what did not come to pass.
+e2e_wait_until() {
+  local what=$1 limit=$((E2E_TIMEOUT * 10)) i=0
+  shift
+  until "$@"; do
+    [ "$i" -lt "$limit" ] || e2e_fail "$what: not so after ${E2E_TIMEOUT}s"
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
+
 # e2e_wait_window <xdotool search arguments...>: prints the id of the first
 # mapped window that matches, e.g. e2e_wait_window --name '^Vantorek$'.
 e2e_wait_window() {
@@ -204,4 +220,265 @@ e2e_cache_file() {
 e2e_sql() {
   sqlite3 -batch -readonly -noheader -separator '|' -cmd '.timeout 5000' "$1" "$2" ||
     e2e_fail "sqlite3 failed on $1: $2"
+}
+
+# e2e_paint_root <colour>: the screen's background in that colour, so that
+# what is drawn translucently over it shows in a screenshot.
+e2e_paint_root() {
+  convert -size 8x8 "xc:$1" "$E2E_TMP/root.png" || e2e_fail "cannot make a background of $1"
+  # display sets the root window's background and leaves with status 1.
+  display -window root "$E2E_TMP/root.png" >/dev/null 2>&1 || true
+}
+
+# e2e_read_text <picture> [crop geometry, e.g. 356x113+19+46]: the text that
+# a reader sees there (tesseract, three times enlarged), on one line with
+# single blanks.
+e2e_read_text() {
+  e2e_require tesseract
+  local page="$E2E_TMP/read.$$.png"
+  convert "$1" ${2:+-crop "$2" +repage} -colorspace Gray -resize 300% "$page" ||
+    e2e_fail "cannot prepare $1 for reading"
+  tesseract "$page" - 2>/dev/null | tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'
+  rm -f "$page"
+}
+
+# e2e_window_picture <window id> <file.png>: what the window shows.
+e2e_window_picture() { import -window "$1" "$2" || e2e_fail "no picture of window $1"; }
+
+# e2e_fraction <picture> <crop geometry> <fx test>: the share (0 to 1) of the
+# region's pixels for which the test holds, e.g. 'r>0.9&&g>0.9&&b>0.9'.
+e2e_fraction() {
+  convert "$1" -crop "$2" +repage -fx "($3)?1:0" -format '%[fx:mean]' info: ||
+    e2e_fail "cannot measure $2 of $1"
+}
+
+# ---- Windows coming and going ----------------------------------------------
+
+# Every top-level window's creation, mapping, unmapping and destruction is
+# logged from e2e_watch_windows on, so that a wait never misses a window that
+# came and went between two looks. One event a line:
+#   CreateNotify 0x400006 404,262 473x276
+#   MapNotify 0x400006
+E2E_EVENTS=
+
+e2e_watch_windows() {
+  [ -z "$E2E_EVENTS" ] || return 0
+  e2e_require xev xprop
+  e2e_spawn xev -root -event substructure -event property
+  E2E_EVENTS=$E2E_LAST_LOG
+  # xev listens once it reports a change of a root property.
+  local i=0
+  until grep -q '^PropertyNotify' "$E2E_EVENTS"; do
+    [ "$i" -lt 100 ] || e2e_fail "the window watcher did not start"
+    xprop -root -f _VANTOREK_E2E 8s -set _VANTOREK_E2E "$i"
+    sleep 0.05
+    i=$((i + 1))
+  done
+}
+
+# e2e_window_events [since]: the events logged so far (after the first
+# <since> of them).
+e2e_window_events() {
+  awk 'BEGIN { RS = ""; FS = "\n" }
+    $1 ~ /^(Create|Configure|Map|Unmap|Destroy)Notify/ {
+      event = $1; sub(/ .*/, "", event)
+      window = $2; sub(/.*window /, "", window); sub(/,.*/, "", window)
+      place = ""
+      if ($2 ~ /width/) {
+        place = substr($2, index($2, "(") + 1)
+        sub(/\), width /, " ", place); sub(/, height /, "x", place); sub(/,$/, "", place)
+        place = " " place
+      }
+      print event " " window place
+    }' "$E2E_EVENTS" | tail -n +"$(( ${1:-0} + 1 ))"
+}
+
+# e2e_event_mark: how many events are logged now, for a later wait.
+e2e_event_mark() { e2e_window_events | wc -l; }
+
+# e2e_wait_event <since> <extended regex> [seconds]: prints the first event
+# after <since> that matches. Gives up early when the program under test ends.
+e2e_wait_event() {
+  local since=$1 pattern=$2 seconds=${3:-$E2E_TIMEOUT} i=0 line
+  while :; do
+    line=$(e2e_window_events "$since" | grep -E -m1 -- "$pattern" || true)
+    [ -z "$line" ] || { printf '%s\n' "$line"; return 0; }
+    [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
+      e2e_fail "the program ended while waiting for $pattern"
+    [ "$i" -lt $((seconds * 20)) ] || e2e_fail "no window event $pattern after ${seconds}s"
+    sleep 0.05
+    i=$((i + 1))
+  done
+}
+
+# ---- The program under test ------------------------------------------------
+
+E2E_PROGRAM_PID=
+E2E_PROGRAM_LOG=
+E2E_LAUNCHER=
+E2E_START_MARK=
+
+# e2e_run_program <program>: starts it, without waiting for anything.
+e2e_run_program() {
+  e2e_watch_windows
+  E2E_START_MARK=$(e2e_event_mark)
+  e2e_spawn "$@"
+  E2E_PROGRAM_PID=$E2E_LAST_PID
+  E2E_PROGRAM_LOG=$E2E_LAST_LOG
+  E2E_LAUNCHER=
+}
+
+# e2e_wait_ready [seconds]: the start-up of the program last run has ended:
+# its launcher window (473 by 276) was made, shown while the applications were
+# scanned, and hidden. Its id is in E2E_LAUNCHER.
+e2e_wait_ready() {
+  local seconds=${1:-$E2E_TIMEOUT} line
+  line=$(e2e_wait_event "$E2E_START_MARK" '^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ 473x276$' "$seconds")
+  E2E_LAUNCHER=$(cut -d' ' -f2 <<<"$line")
+  e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+  e2e_wait_event "$E2E_START_MARK" "^UnmapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+}
+
+# e2e_start_program <program>: e2e_run_program, then e2e_wait_ready.
+e2e_start_program() {
+  e2e_run_program "$@"
+  e2e_wait_ready
+}
+
+# e2e_alive: the program under test still runs.
+e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is no longer running"; }
+
+# e2e_wait_exit [seconds]: the program under test has ended by itself.
+e2e_wait_exit() {
+  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0
+  while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
+    [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
+    sleep 0.1
+    i=$((i + 1))
+  done
+  wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+}
+
+# e2e_wait_focus <window id>: the keyboard goes to that window.
+e2e_wait_focus() {
+  local limit=$((E2E_TIMEOUT * 20)) i=0
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(( $1 ))" ]; do
+    [ "$i" -lt "$limit" ] || e2e_fail "window $1 did not get the keyboard focus"
+    sleep 0.05
+    i=$((i + 1))
+  done
+}
+
+# e2e_show_launcher [hot key]: presses the hot key (Super+Return unless told)
+# and waits until the launcher window shows and has the keyboard.
+e2e_show_launcher() {
+  e2e_key "${1:-super+Return}"
+  e2e_wait_map_state "$E2E_LAUNCHER" IsViewable
+  e2e_wait_focus "$E2E_LAUNCHER"
+}
+
+# e2e_launcher_stays_hidden [hot key]: presses the hot key and checks, half a
+# second later, that the launcher window did not come up.
+e2e_launcher_stays_hidden() {
+  local mark
+  mark=$(e2e_event_mark)
+  e2e_key "$1"
+  sleep 0.5
+  ! e2e_window_events "$mark" | grep -q "^MapNotify $E2E_LAUNCHER\$" || e2e_fail "$1 showed the launcher window"
+}
+
+# e2e_launcher_place: "left,top" of the launcher window on the screen.
+e2e_launcher_place() {
+  xwininfo -id "$E2E_LAUNCHER" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x "," y}'
+}
+
+# e2e_wait_overlay <since> [seconds]: waits for the launch overlay (the
+# window 100 high at 65, screen height - 150) to show after the event mark;
+# prints its id and width.
+e2e_wait_overlay() {
+  local line id
+  line=$(e2e_wait_event "$1" '^(Create|Configure)Notify 0x[0-9a-f]+ 65,650 [0-9]+x100$' "${2:-$E2E_TIMEOUT}")
+  id=$(cut -d' ' -f2 <<<"$line")
+  e2e_wait_event "$1" "^MapNotify $id\$" "${2:-$E2E_TIMEOUT}" >/dev/null
+  printf '%s %s\n' "$id" "$(cut -d' ' -f4 <<<"$line" | cut -dx -f1)"
+}
+
+# e2e_wait_gone <since> <window id> [seconds]: the window was unmapped or
+# destroyed after the mark.
+e2e_wait_gone() {
+  e2e_wait_event "$1" "^(Unmap|Destroy)Notify $2\$" "${3:-$E2E_TIMEOUT}" >/dev/null
+}
+
+# e2e_program_window <since> [seconds]: the id of the first window, other than
+# the launcher window and a launch overlay, that is mapped after the mark (a
+# dialog, the About window).
+e2e_program_window() {
+  local since=$1 limit=$(( ${2:-$E2E_TIMEOUT} * 20 )) i=0 id
+  while :; do
+    for id in $(e2e_window_events "$since" | awk '$1 == "MapNotify" {print $2}'); do
+      [ "$id" != "$E2E_LAUNCHER" ] || continue
+      ! e2e_window_events | grep -qE "^(Create|Configure)Notify $id 65,650 [0-9]+x100\$" || continue
+      printf '%s\n' "$id"
+      return 0
+    done
+    [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
+      e2e_fail "the program ended while a window was awaited"
+    [ "$i" -lt "$limit" ] || e2e_fail "no new window after ${2:-$E2E_TIMEOUT}s"
+    sleep 0.05
+    i=$((i + 1))
+  done
+}
+
+# e2e_more <number> <than>: succeeds when the first (a decimal) is larger.
+e2e_more() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# e2e_overlay_drawn <overlay width>: the screen shows the launch overlay over
+# the mid-grey background of e2e_paint_root '#808080': its box (the overlay
+# less the 20 clear pixels on its right) darkens the grey by half, white
+# letters stand in the box, and the clear strip leaves the grey as it is.
+e2e_overlay_drawn() {
+  local box=$(( $1 - 20 )) shot="$E2E_TMP/overlay.png"
+  e2e_screenshot "$shot"
+  [ "$(e2e_fraction "$shot" "$((box - 30))x6+80+742" 'abs(r-0.25)<0.03&&abs(g-0.25)<0.03&&abs(b-0.25)<0.03')" = 1 ] &&
+    [ "$(e2e_fraction "$shot" "16x90+$((65 + box + 2))+655" 'abs(r-0.502)<0.01&&abs(g-0.502)<0.01&&abs(b-0.502)<0.01')" = 1 ] &&
+    e2e_more "$(e2e_fraction "$shot" "${box}x60+65+665" 'r>0.9&&g>0.9&&b>0.9')" 0.02
+}
+
+# e2e_launch <typed text> <application name>: shows the launcher window, types
+# the text and Return, and waits until the application has started (its
+# marker), the launcher window has hidden, and the overlay has come and gone.
+e2e_launch() {
+  local text=$1 name=$2 mark overlay
+  rm -f "$HOME/markers/$name"
+  e2e_show_launcher
+  mark=$(e2e_event_mark)
+  e2e_type "$text"
+  e2e_key Return
+  e2e_wait_file "$HOME/markers/$name"
+  overlay=$(e2e_wait_overlay "$mark")
+  e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
+  e2e_wait_gone "$mark" "${overlay%% *}"
+}
+
+# e2e_click <window id> <x> <y>: a left click at that point of the window.
+e2e_click() { xdotool mousemove --window "$1" "$2" "$3" click 1 || e2e_fail "cannot click $2,$3 in window $1"; }
+
+# e2e_open_about: the launcher window shown, a click on its information
+# button; prints the id of the About window that opens.
+e2e_open_about() {
+  local mark about
+  e2e_show_launcher
+  mark=$(e2e_event_mark)
+  e2e_click "$E2E_LAUNCHER" 440 233
+  about=$(e2e_program_window "$mark")
+  [ "$(xdotool getwindowname "$about")" = About ] || e2e_fail "the information button opened \"$(xdotool getwindowname "$about")\""
+  printf '%s\n' "$about"
+}
+
+# e2e_shows_text <window id> <crop geometry> <text>: the window shows exactly
+# that text in that region (see e2e_read_text).
+e2e_shows_text() {
+  e2e_window_picture "$1" "$E2E_TMP/window.png"
+  E2E_READ=$(e2e_read_text "$E2E_TMP/window.png" "$2")
+  [ "$E2E_READ" = "$3" ]
 }

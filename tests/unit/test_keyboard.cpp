@@ -113,6 +113,19 @@ TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
   }
 }
 
+// A key can reach a window of ours while no window of ours has the focus (no
+// window manager: the keyboard follows the pointer); when that key hides the
+// window, its release goes elsewhere. A window coming up starts afresh.
+TEST_F(Keys, AWindowComingUpLetsGoOfKeysPressedBefore) {
+  Send(QEvent::KeyPress, Qt::Key_Escape);
+  QWidget child(&field);
+  child.show();  // not a window: nothing changes
+  EXPECT_TRUE(AsyncKeyDown(53));
+  QWidget window;
+  window.show();
+  EXPECT_FALSE(AsyncKeyDown(53));
+}
+
 TEST(ContextualClick, RightButtonOrControlWithLeft) {
   struct Case {
     Qt::MouseButton button;

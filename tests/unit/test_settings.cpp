@@ -1,5 +1,7 @@
 // The settings file: its tag parser, loading with and without a file, and
 // saving byte for byte.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "codebase/mCodeBaseGlv.h"
@@ -91,6 +93,17 @@ TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {
   EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
   EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, SomethingElseInTheFilesPlaceIsNoSettingsFile) {
+  // A FIFO would hold a plain read or write for ever: it is neither read nor written.
+  ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
+  EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
+  EXPECT_THROW(mGeneralSettings::sSavePrefs("TOP", "0"), platform::NilObjectException);
 }
 
 }  // namespace
