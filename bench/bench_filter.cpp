@@ -78,11 +78,14 @@ int main(int argc, char** argv) {
   all->SetSortedColumn(0);
   all->Sort();
 
-  // Return held in the search field: the key routine runs the search.
-  platform::test::PressKey(platform::Keyboard::kReturn);
+  // Return pressed in the search field: the key routine runs the search.
+  // (The notice's overlay coming up lets go of every key, so each search
+  // presses Return anew.)
   const auto search = [&](const std::string& text) {
     w->edtSearch()->SetText(text);
+    platform::test::PressKey(platform::Keyboard::kReturn);
     w->edtSearch_KeyDown(*w->edtSearch(), "\r");
+    platform::test::ReleaseKey(platform::Keyboard::kReturn);
   };
 
   const std::string many = "er";
@@ -92,8 +95,12 @@ int main(int argc, char** argv) {
     search(many);
     matches = w->lstApps()->ListCount();
   });
-  const double noneWholeMs = bench::MedianMs(51, [&] { search(none); });
-  const bool noneFound = w->lstApps()->ListCount() == 0 && App().pAppLaunchName == "No Match Found ...";
+  int notices = 0;
+  const double noneWholeMs = bench::MedianMs(51, [&] {
+    App().pOverlayLaunched = nullptr;
+    search(none);
+    notices += App().pOverlayLaunched && w->lstApps()->ListCount() == 0;
+  });
   const double noticeMs = bench::MedianMs(51, NoticeOverlay);
   const double grepMany = bench::MedianMs(21, [&] { bench::RunQuietly({"grep", "-ci", many, file}); });
   const double grepNone = bench::MedianMs(21, [&] { bench::RunQuietly({"grep", "-ci", none, file}); });
@@ -102,8 +109,7 @@ int main(int argc, char** argv) {
   std::snprintf(manyLabel, sizeof manyLabel, "filter: 10,000 names, %d match", matches);
   bench::PrintRatio(manyLabel, manyMs, "grep -ci, same names", grepMany);
   bench::PrintRatio("filter: 10,000 names, none match", noneWholeMs - noticeMs, "grep -ci, same names", grepNone);
-  platform::test::ReleaseKey(platform::Keyboard::kReturn);
   w->Close();
   std::filesystem::remove_all(home);
-  return matches > 0 && noneFound ? 0 : 1;
+  return matches > 0 && notices == 51 ? 0 : 1;
 }

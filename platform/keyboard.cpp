@@ -39,10 +39,10 @@ class HeldKeyTracker : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool counts = Counts(watched, *key);
         const int32_t code = MacKeyCode(*key);
-        if (code == 0) break;
+        if (code == 0 || !counts) break;
         if (event->type() == QEvent::KeyPress) {
-          if (!CountsAsNewPress(*key)) break;
           HeldKeys().insert(code);
         } else if (!key->isAutoRepeat()) {  // a repeating key is still held
           HeldKeys().erase(code);
@@ -51,17 +51,15 @@ class HeldKeyTracker : public QObject {
       }
       case QEvent::ApplicationStateChange:
         // Releases made while another program has the focus never reach us.
-        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive) {
-          HeldKeys().clear();
-          focusLostSincePress_ = true;
-        }
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+          LetGoOfAll();
         break;
       case QEvent::Show:
         // Nor does the release of a key that hid the window it was pressed
         // in, when no other window of ours had the keyboard (no window
         // manager: the keyboard follows the pointer, and the program never
         // stops being active). A window coming up starts afresh.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) HeldKeys().clear();
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) LetGoOfAll();
         break;
       default:
         break;
@@ -70,27 +68,37 @@ class HeldKeyTracker : public QObject {
   }
 
  private:
-  // One press passes here for its window, its widget and each parent the
-  // widget lets it on to. When a handler on the way lost the focus (the
-  // launcher hides on Return), the press seen again further on must not hold
-  // its key anew: the release goes to another window and would never come.
-  bool CountsAsNewPress(const QKeyEvent& key) {
-    const Press press{&key, key.key(), key.timestamp(), key.isAutoRepeat()};
-    if (focusLostSincePress_ && press == lastPress_) return false;
-    lastPress_ = press;
-    focusLostSincePress_ = false;
-    return true;
+  void LetGoOfAll() {
+    HeldKeys().clear();
+    letGoSinceKey_ = true;
   }
 
-  struct Press {
+  // One key event passes here for its window, its widget and each parent
+  // the widget lets it on to. When every key was let go of while it was on
+  // its way (the launcher hides on Return, its overlay comes up), the event
+  // seen again further on must not hold its key anew: the release goes to
+  // another window and would never come. A like event sent to the receiver
+  // of the last one is a new one.
+  bool Counts(const QObject* receiver, const QKeyEvent& key) {
+    const Sighting now{&key, key.type(), key.key(), key.timestamp(), key.isAutoRepeat()};
+    const bool passedOn = now == last_ && receiver != lastReceiver_;
+    last_ = now;
+    lastReceiver_ = receiver;
+    if (!passedOn) letGoSinceKey_ = false;
+    return !(passedOn && letGoSinceKey_);
+  }
+
+  struct Sighting {
     const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
     int key = 0;
     quint64 timestamp = 0;
     bool autoRepeat = false;
-    bool operator==(const Press&) const = default;
+    bool operator==(const Sighting&) const = default;
   };
-  Press lastPress_;
-  bool focusLostSincePress_ = false;
+  Sighting last_;
+  const QObject* lastReceiver_ = nullptr;
+  bool letGoSinceKey_ = false;
 };
 
 void InstallHeldKeyTracker() {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/keyboard.h"
@@ -84,32 +86,46 @@ TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
   EXPECT_FALSE(AsyncKeyDown(36));
 }
 
-// A key the widget lets pass on to its parent is still one press; a handler
-// that loses the focus (the launcher hides on Return) lets go of it for good,
-// though its parent sees the press after that.
+// A key the widget lets pass on to its parent is still one press. When its
+// handler lets go of every key (the launcher hides on Return and loses the
+// focus, or its overlay comes up), the parent seeing the press after that
+// does not hold the key anew: its release would never come.
 TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
-  class LosesFocus : public QWidget {
+  class LetsGo : public QWidget {
    public:
-    using QWidget::QWidget;
+    LetsGo(QWidget* parent, std::function<void()> letGo) : QWidget(parent), letGo_(std::move(letGo)) {}
 
    protected:
     void keyPressEvent(QKeyEvent* e) override {
-      QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
-      QApplication::sendEvent(qApp, &inactive);
+      letGo_();
       e->ignore();
     }
+
+   private:
+    std::function<void()> letGo_;
   };
-  QWidget parent;
-  LosesFocus child(&parent);
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(&child, &press);
-  EXPECT_FALSE(AsyncKeyDown(36));
-  // The next presses of the key count again.
-  for (int i = 0; i < 2; ++i) {
-    Send(QEvent::KeyPress, Qt::Key_Return);
-    EXPECT_TRUE(AsyncKeyDown(36));
-    Send(QEvent::KeyRelease, Qt::Key_Return);
+  QWidget overlay;
+  const std::function<void()> causes[] = {
+      [] {
+        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+        QApplication::sendEvent(qApp, &inactive);
+      },
+      [&] { overlay.show(); },
+  };
+  for (const auto& letGo : causes) {
+    QWidget parent;
+    LetsGo child(&parent, letGo);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&child, &press);
     EXPECT_FALSE(AsyncKeyDown(36));
+    overlay.hide();
+    // The next presses of the key count again.
+    for (int i = 0; i < 2; ++i) {
+      Send(QEvent::KeyPress, Qt::Key_Return);
+      EXPECT_TRUE(AsyncKeyDown(36));
+      Send(QEvent::KeyRelease, Qt::Key_Return);
+      EXPECT_FALSE(AsyncKeyDown(36));
+    }
   }
 }
 
