@@ -1,5 +1,7 @@
 // The settings file: its tag parser, loading with and without a file, and
 // saving byte for byte.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "codebase/mCodeBaseGlv.h"
@@ -91,6 +93,14 @@ TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {
   EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
   EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
+}
+
+// A named pipe in the file's place has no writer and no reader: opening it
+// the ordinary way would wait for one for ever.
+TEST_F(SettingsTest, ANamedPipeIsNeitherReadNorWritten) {
+  ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0);
+  EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
+  EXPECT_THROW(mGeneralSettings::sSavePrefs("TOP", "1"), platform::NilObjectException);
 }
 
 }  // namespace
