@@ -4,12 +4,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QProcess>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -62,6 +63,47 @@ std::string BundleExecutable(const std::string& bundle) {
     only = candidate;
   }
   return only;
+}
+
+// Runs the program detached (a grandchild, adopted by init, never waited for),
+// with no shell, in the given folder. The paths go to the system as the bytes
+// the file system gave: Qt's text would turn bytes that are not UTF-8 into
+// replacement characters and miss the file. True once the program runs.
+bool SpawnDetached(const std::string& program, const std::string& dir) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const pid_t middle = ::fork();
+  if (middle == 0) {
+    // Only async-signal-safe calls from here: the program has other threads.
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild != 0) ::_exit(grandchild < 0 ? 127 : 0);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(dir.c_str()) == 0) ::execv(program.c_str(), argv);
+    const int error = errno;
+    while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int status = 0;
+  bool started = middle > 0;
+  if (started) {
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // The write end closes as the program starts, or carries the reason it did not.
+  int error = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  return started && got == 0;
 }
 
 }  // namespace
@@ -146,9 +188,11 @@ Ref<FolderItem> FolderItem::Parent() const {
   return New<FolderItem>(ParentPath(path_));
 }
 
+// Text files are regular files. Opening without blocking keeps a named pipe
+// with no writer (or no reader) from holding the program until one comes; the
+// flag changes nothing for a regular file.
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
-  // Non-blocking so that a FIFO in the file's place cannot hold the caller.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -167,12 +211,10 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
 }
 
 Ref<TextOutputStream> FolderItem::CreateTextFile() const {
-  // Only a regular file is written; opening without blocking keeps a FIFO
-  // in its place from holding the caller.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
@@ -189,8 +231,7 @@ bool FolderItem::Launch(bool /*activate*/) const {
     program = path_;
   }
   if (program.empty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_)));
-  const QString dir = QString::fromStdString(IsDir(path_) ? path_ : ParentPath(path_));
-  return QProcess::startDetached(QString::fromStdString(program), {}, dir);
+  return SpawnDetached(program, IsDir(path_) ? path_ : ParentPath(path_));
 }
 
 Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {

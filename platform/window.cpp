@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -36,6 +37,16 @@ class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(Window* owner) : owner_(owner) {}
   void Release() { owner_ = nullptr; }
+
+  // Hiding the active window deactivates it at once, but Qt waits a moment
+  // before it believes the window system's news that the keyboard has gone
+  // (it may land in another window of ours). Shown again within that moment,
+  // the window gets the keyboard back with no news at all, and would never
+  // become active again: make it active now.
+  void ActivateIfKeyboardStayed() {
+    if (!isActiveWindow() && windowHandle() && QGuiApplication::focusWindow() == windowHandle())
+      QApplication::setActiveWindow(this);
+  }
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -243,6 +254,7 @@ void Window::Show() {
   impl_->widget->show();
   impl_->widget->raise();
   impl_->widget->activateWindow();
+  impl_->widget->ActivateIfKeyboardStayed();
 }
 
 void Window::Hide() {

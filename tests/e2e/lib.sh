@@ -45,6 +45,8 @@ e2e_require() {
 
 e2e_setup() {
   e2e_require Xvfb xdotool xwininfo import identify convert sqlite3
+  # A failure inside $(...) ends the test too, not only that subshell.
+  shopt -s inherit_errexit
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vantorek-e2e.XXXXXX")
   trap e2e_cleanup EXIT
   trap 'exit 130' INT
@@ -115,7 +117,10 @@ e2e_cleanup() {
       tail -20 "$log" >&2
     done
   fi
-  [ -z "$E2E_TMP" ] || rm -rf "$E2E_TMP"
+  if [ -n "$E2E_TMP" ]; then
+    chmod -R u+rwX "$E2E_TMP" 2>/dev/null || true  # folders a test locked
+    rm -rf "$E2E_TMP"
+  fi
   exit "$status"
 }
 
@@ -243,7 +248,10 @@ e2e_read_text() {
 }
 
 # e2e_window_picture <window id> <file.png>: what the window shows.
-e2e_window_picture() { import -window "$1" "$2" || e2e_fail "no picture of window $1"; }
+e2e_window_picture() {
+  [ -n "$1" ] || e2e_fail "no window to take a picture of"
+  import -window "$1" "$2" || e2e_fail "no picture of window $1"
+}
 
 # e2e_fraction <picture> <crop geometry> <fx test>: the share (0 to 1) of the
 # region's pixels for which the test holds, e.g. 'r>0.9&&g>0.9&&b>0.9'.
@@ -409,18 +417,25 @@ e2e_wait_gone() {
   e2e_wait_event "$1" "^(Unmap|Destroy)Notify $2\$" "${3:-$E2E_TIMEOUT}" >/dev/null
 }
 
-# e2e_program_window <since> [seconds]: the id of the first window, other than
-# the launcher window and a launch overlay, that is mapped after the mark (a
-# dialog, the About window).
-e2e_program_window() {
-  local since=$1 limit=$(( ${2:-$E2E_TIMEOUT} * 20 )) i=0 id
-  while :; do
-    for id in $(e2e_window_events "$since" | awk '$1 == "MapNotify" {print $2}'); do
-      [ "$id" != "$E2E_LAUNCHER" ] || continue
-      ! e2e_window_events | grep -qE "^(Create|Configure)Notify $id 65,650 [0-9]+x100\$" || continue
+# e2e_other_windows <since>: the ids of the windows mapped after the mark,
+# launcher windows (473 by 276) and launch overlays left out: dialogs, the
+# About window. (The X server hands the ids of a program that has ended to the
+# next one, so only what happened after the mark tells what a window is.)
+e2e_other_windows() {
+  local id
+  for id in $(e2e_window_events "$1" | awk '$1 == "MapNotify" {print $2}'); do
+    e2e_window_events "$1" | grep -qE "^(Create|Configure)Notify $id (65,650 [0-9]+x100|-?[0-9]+,-?[0-9]+ 473x276)\$" ||
       printf '%s\n' "$id"
-      return 0
-    done
+  done
+}
+
+# e2e_program_window <since> [seconds]: the first of e2e_other_windows, once
+# there is one.
+e2e_program_window() {
+  local limit=$(( ${2:-$E2E_TIMEOUT} * 20 )) i=0 id
+  while :; do
+    id=$(e2e_other_windows "$1" | head -1)
+    [ -z "$id" ] || { printf '%s\n' "$id"; return 0; }
     [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
       e2e_fail "the program ended while a window was awaited"
     [ "$i" -lt "$limit" ] || e2e_fail "no new window after ${2:-$E2E_TIMEOUT}s"
@@ -444,13 +459,14 @@ e2e_overlay_drawn() {
     e2e_more "$(e2e_fraction "$shot" "${box}x60+65+665" 'r>0.9&&g>0.9&&b>0.9')" 0.02
 }
 
-# e2e_launch <typed text> <application name>: shows the launcher window, types
-# the text and Return, and waits until the application has started (its
-# marker), the launcher window has hidden, and the overlay has come and gone.
+# e2e_launch <typed text> <application name>: shows the launcher window unless
+# it is up, types the text and Return, and waits until the application has
+# started (its marker), the launcher window has hidden, and the overlay has
+# come and gone.
 e2e_launch() {
   local text=$1 name=$2 mark overlay
   rm -f "$HOME/markers/$name"
-  e2e_show_launcher
+  [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_show_launcher
   mark=$(e2e_event_mark)
   e2e_type "$text"
   e2e_key Return
@@ -481,4 +497,20 @@ e2e_shows_text() {
   e2e_window_picture "$1" "$E2E_TMP/window.png"
   E2E_READ=$(e2e_read_text "$E2E_TMP/window.png" "$2")
   [ "$E2E_READ" = "$3" ]
+}
+
+# e2e_answer_dialog <since>: waits for a dialog after the mark, prints the
+# text it shows (see e2e_read_text) and dismisses it with Return.
+e2e_answer_dialog() {
+  local dialog
+  dialog=$(e2e_program_window "$1")
+  e2e_window_picture "$dialog" "$E2E_TMP/dialog.png"
+  e2e_read_text "$E2E_TMP/dialog.png"
+  e2e_wait_focus "$dialog"
+  e2e_key Return
+}
+
+# e2e_random_bytes <count> <seed>: the same bytes for the same seed.
+e2e_random_bytes() {
+  LC_ALL=C awk -v n="$1" -v seed="$2" 'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'
 }

@@ -52,6 +52,16 @@ e2e_key Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
 e2e_show_launcher
 e2e_wait_until "the search field is emptied when the window shows again" field_is_empty
+# Called back at once, before the window system has told the program that it
+# lost the keyboard: still a fresh window.
+e2e_type zzzzzz
+e2e_wait_until "typing reaches the search field" field_has_text
+mark=$(e2e_event_mark)
+e2e_key Escape super+Return
+e2e_wait_event "$mark" "^UnmapNotify $E2E_LAUNCHER\$" >/dev/null
+e2e_wait_event "$mark" "^MapNotify $E2E_LAUNCHER\$" >/dev/null
+e2e_wait_focus "$E2E_LAUNCHER"
+e2e_wait_until "the search field is emptied when the window is called back at once" field_is_empty
 # The hot key over the shown window leaves it shown.
 e2e_key super+Return
 sleep 0.3

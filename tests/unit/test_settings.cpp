@@ -95,15 +95,12 @@ TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(SettingsTest, SomethingElseInTheFilesPlaceIsNoSettingsFile) {
-  // A FIFO would hold a plain read or write for ever: it is neither read nor written.
-  ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
+// A named pipe in the file's place has no writer and no reader: opening it
+// the ordinary way would wait for one for ever.
+TEST_F(SettingsTest, ANamedPipeIsNeitherReadNorWritten) {
+  ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0);
   EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::NilObjectException);
-  EXPECT_THROW(mGeneralSettings::sSavePrefs("TOP", "0"), platform::NilObjectException);
+  EXPECT_THROW(mGeneralSettings::sSavePrefs("TOP", "1"), platform::NilObjectException);
 }
 
 }  // namespace
