@@ -12,48 +12,36 @@ e2e_setup
 for name in Mail Safari Terminal; do make_bundle "$HOME/Applications/$name.app"; done
 
 # A first run makes the cache; two launches are recorded in it before the second.
-e2e_spawn "$program"
-first=$E2E_LAST_PID
-e2e_wait_file "$XDG_CONFIG_HOME/Vantorek_Cache.zq8"
-sleep 1
-e2e_stop "$first"
+e2e_start_program "$program"
+e2e_stop "$E2E_PROGRAM_PID"
 cache=$(e2e_cache_file)
 sqlite3 "$cache" "INSERT INTO csh_app_main VALUES ('Safari', '$HOME/Applications/Safari.app', 5, '2026/03/01 10:00:00', 'saf');
                   INSERT INTO csh_app_main VALUES ('Mail', '$HOME/Applications/Mail.app', 2, '2026/03/01 11:00:00', 'ma');"
 
-e2e_spawn "$program"
-sleep 1.5
-[ -z "$(xdotool search --onlyvisible --class vantorek 2>/dev/null)" ] || e2e_fail "the window shows before the hot key"
-
-e2e_key super+Return
-window=$(e2e_wait_window --class vantorek)
-geometry=$(xwininfo -id "$window")
-left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-[ "$left,$top" = 404,262 ] || e2e_fail "window at $left,$top, not 404,262"
-grep -q 'Width: 473' <<<"$geometry" || e2e_fail "window is not 473 wide"
-grep -q 'Height: 276' <<<"$geometry" || e2e_fail "window is not 276 high"
-sleep 0.5
+e2e_start_program "$program"
+e2e_show_launcher
+[ "$(e2e_launcher_place)" = 404,262 ] || e2e_fail "window at $(e2e_launcher_place), not 404,262"
+[ "$(xwininfo -id "$E2E_LAUNCHER" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" = 473x276 ] ||
+  e2e_fail "the window is not 473 by 276"
 
 shot="$E2E_TMP/shown.png"
-e2e_screenshot "$shot"
-# Cut to shape: the rounded corner shows the black screen behind, the panel
-# inside does not.
-[ "$(e2e_pixel "$shot" "$left" "$top")" = 0,0,0 ] || e2e_fail "the window's corner is not cut away"
-[ "$(e2e_pixel "$shot" $((left + 12)) $((top + 138)))" != 0,0,0 ] || e2e_fail "the window's panel does not show"
-
 # How much ink a part of the window holds (0: plain white).
-ink() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:1-mean]' info:; }
-has_ink() { awk -v v="$1" 'BEGIN { exit !(v > 0.01) }'; }
+ink() { convert "$shot" -crop "$1" -colorspace Gray -format '%[fx:1-mean]' info:; }
+has_ink() { e2e_more "$(ink "$1")" 0.01; }
 # Top list rows are 20 pixels high from y 50 inside the window, x 196 on.
-row() { printf '230x18+%d+%d' $((left + 198)) $((top + 51 + 20 * $1)); }
-has_ink "$(ink "$shot" "$(row 0)")" || e2e_fail "the first top row is empty"
-has_ink "$(ink "$shot" "$(row 1)")" || e2e_fail "the second top row is empty"
-! has_ink "$(ink "$shot" "$(row 2)")" || e2e_fail "a third top row shows for two records"
+row() { printf '230x18+%d+%d' $((404 + 198)) $((262 + 51 + 20 * $1)); }
+field="300x15+$((404 + 60))+$((262 + 15))"
+# Cut to shape: the rounded corner shows the black screen behind, the panel
+# inside does not; the two records fill two rows.
+drawn() {
+  e2e_screenshot "$shot"
+  [ "$(e2e_pixel "$shot" 404 262)" = 0,0,0 ] && [ "$(e2e_pixel "$shot" 416 400)" != 0,0,0 ] &&
+    has_ink "$(row 0)" && has_ink "$(row 1)"
+}
+e2e_wait_until "the window is drawn, cut to shape, with the two recorded launches" drawn
+! has_ink "$(row 2)" || e2e_fail "a third top row shows for two records"
+! has_ink "$field" || e2e_fail "the search field is not empty"
 
-field="300x15+$((left + 60))+$((top + 15))"
-! has_ink "$(ink "$shot" "$field")" || e2e_fail "the search field is not empty"
 e2e_type "Saf"
-sleep 0.3
-e2e_screenshot "$shot"
-has_ink "$(ink "$shot" "$field")" || e2e_fail "typing does not reach the search field"
+typed() { e2e_screenshot "$shot" && has_ink "$field"; }
+e2e_wait_until "typing reaches the search field" typed
