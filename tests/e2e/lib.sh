@@ -356,15 +356,17 @@ e2e_start_program() {
 # e2e_alive: the program under test still runs.
 e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is no longer running"; }
 
-# e2e_wait_exit [seconds]: the program under test has ended by itself.
+# e2e_wait_exit [seconds]: the program under test has ended by itself, with
+# status 0 (a sanitizer build ends otherwise when it found a fault).
 e2e_wait_exit() {
-  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0
+  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0 status=0
   while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
     [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
     sleep 0.1
     i=$((i + 1))
   done
-  wait "$E2E_PROGRAM_PID" 2>/dev/null || true
+  wait "$E2E_PROGRAM_PID" 2>/dev/null || status=$?
+  [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
 }
 
 # e2e_wait_focus <window id>: the keyboard goes to that window.
