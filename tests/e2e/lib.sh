@@ -1,4 +1,5 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2119,SC2120
+# (helpers with optional arguments are called without them)
 # Shared harness of the real-display tests. A test script sources this file,
 # calls e2e_setup, and from then on runs inside its own world: a private Xvfb
 # display, a temporary HOME (applications in $HOME/Applications, settings in
@@ -9,10 +10,16 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_setup
 #   make_bundle "$HOME/Applications/Calculator.app"
-#   e2e_spawn "$program"; program_pid=$E2E_LAST_PID
+#   e2e_start_program "$program"    # running, start-up over, window hidden
+#   e2e_launch calc Calculator      # hot key, "calc", Return, the launch seen through
 #   ...
 #
+# What a user sees is read off the X server: windows coming and going (a
+# watcher logs them), screenshots and their pixels, and text read from them.
+#
 # Waits give up after E2E_TIMEOUT seconds (default 10) unless told otherwise.
+# Tests run with pipefail: a reader that stops early (grep -q, head) can fail
+# the command writing to it, so the helpers read whole outputs.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_TMP=
@@ -322,7 +329,6 @@ e2e_wait_event() {
 # ---- The program under test ------------------------------------------------
 
 E2E_PROGRAM_PID=
-E2E_PROGRAM_LOG=
 E2E_LAUNCHER=
 E2E_START_MARK=
 
@@ -332,7 +338,6 @@ e2e_run_program() {
   E2E_START_MARK=$(e2e_event_mark)
   e2e_spawn "$@"
   E2E_PROGRAM_PID=$E2E_LAST_PID
-  E2E_PROGRAM_LOG=$E2E_LAST_LOG
   E2E_LAUNCHER=
 }
 
@@ -394,7 +399,7 @@ e2e_launcher_stays_hidden() {
   mark=$(e2e_event_mark)
   e2e_key "$1"
   sleep 0.5
-  ! e2e_window_events "$mark" | grep -q "^MapNotify $E2E_LAUNCHER\$" || e2e_fail "$1 showed the launcher window"
+  ! grep -q "^MapNotify $E2E_LAUNCHER\$" <<<"$(e2e_window_events "$mark")" || e2e_fail "$1 showed the launcher window"
 }
 
 # e2e_launcher_place: "left,top" of the launcher window on the screen.
@@ -424,11 +429,12 @@ e2e_wait_gone() {
 # About window. (The X server hands the ids of a program that has ended to the
 # next one, so only what happened after the mark tells what a window is.)
 e2e_other_windows() {
-  local id
-  for id in $(e2e_window_events "$1" | awk '$1 == "MapNotify" {print $2}'); do
-    e2e_window_events "$1" | grep -qE "^(Create|Configure)Notify $id (65,650 [0-9]+x100|-?[0-9]+,-?[0-9]+ 473x276)\$" ||
+  local events id
+  events=$(e2e_window_events "$1")
+  while read -r id; do
+    grep -qE "^(Create|Configure)Notify $id (65,650 [0-9]+x100|-?[0-9]+,-?[0-9]+ 473x276)\$" <<<"$events" ||
       printf '%s\n' "$id"
-  done
+  done < <(awk '$1 == "MapNotify" {print $2}' <<<"$events")
 }
 
 # e2e_program_window <since> [seconds]: the first of e2e_other_windows, once
@@ -436,7 +442,8 @@ e2e_other_windows() {
 e2e_program_window() {
   local limit=$(( ${2:-$E2E_TIMEOUT} * 20 )) i=0 id
   while :; do
-    id=$(e2e_other_windows "$1" | head -1)
+    id=$(e2e_other_windows "$1")
+    id=${id%%$'\n'*}
     [ -z "$id" ] || { printf '%s\n' "$id"; return 0; }
     [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
       e2e_fail "the program ended while a window was awaited"

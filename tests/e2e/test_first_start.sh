@@ -13,7 +13,7 @@ make_bundle "$HOME/Applications/Calculator.app"
 
 settings="$XDG_CONFIG_HOME/Vantorek_Prefs.zq8"
 cache="$XDG_CONFIG_HOME/Vantorek_Cache.zq8"
-[ ! -e "$settings" ] && [ ! -e "$cache" ] || e2e_fail "the world is not fresh"
+if [ -e "$settings" ] || [ -e "$cache" ]; then e2e_fail "the world is not fresh"; fi
 
 e2e_start_program "$program"
 

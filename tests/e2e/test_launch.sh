@@ -27,7 +27,7 @@ e2e_wait_file "$HOME/markers/Calculator"
 read -r overlay width < <(e2e_wait_overlay "$mark")
 [ "$width" = $(( 14 * 27 + 20 )) ] || e2e_fail "the overlay for \"Calculator ...\" is $width wide"
 e2e_wait_until "the overlay shows over the screen" e2e_overlay_drawn "$width"
-[ "$(e2e_map_state "$overlay")" = IsViewable ] && [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsUnMapped ] ||
+[ "$(e2e_map_state "$overlay")/$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable/IsUnMapped ] ||
   e2e_fail "while the overlay shows, the launcher window is $(e2e_map_state "$E2E_LAUNCHER")"
 e2e_wait_gone "$mark" "$overlay"
 after=$(now)
@@ -54,7 +54,7 @@ matches() {
 }
 e2e_wait_until "the matches list shows both" matches
 [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_fail "several matches hid the window"
-[ ! -e "$HOME/markers/Text Editor" ] && [ ! -e "$HOME/markers/Text Mate" ] || e2e_fail "several matches started one"
+if [ -e "$HOME/markers/Text Editor" ] || [ -e "$HOME/markers/Text Mate" ]; then e2e_fail "several matches started one"; fi
 mark=$(e2e_event_mark)
 e2e_key Down Return
 e2e_wait_file "$HOME/markers/Text Editor"

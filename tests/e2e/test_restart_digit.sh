@@ -31,7 +31,7 @@ mark=$(e2e_event_mark)
 e2e_type 3
 e2e_key Return Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
-[ -z "$(e2e_window_events "$mark" | grep -E '^CreateNotify .* 65,650 ')" ] || e2e_fail "\"3\" showed an overlay"
+! grep -qE '^CreateNotify .* 65,650 ' <<<"$(e2e_window_events "$mark")" || e2e_fail "\"3\" showed an overlay"
 
 e2e_launch 1 Mail
 cache=$(e2e_cache_file)
