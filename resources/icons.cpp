@@ -41,6 +41,13 @@ void StockKey(QPainter& p) {
   p.drawRoundedRect(key, 5, 5);
 }
 
+
+// An x of two strokes in the painter's pen, arm long each way from centre.
+void DrawCross(QPainter& p, QPointF centre, qreal arm) {
+  p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
+  p.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
+}
+
 QImage StockPicture(void (*glyph)(QPainter&)) {
   QImage image = Blank(24, 24);
   QPainter p;
@@ -76,8 +83,7 @@ QImage ResetSearch() {
   p.fillPath(Circle(centre, 7.5), kSlateLight);
   p.setPen(RoundPen(kWhite, 1.7));
   const qreal arm = 2.8;
-  p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
-  p.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
+  DrawCross(p, centre, arm);
   p.end();
   return ButtonReady(image);
 }
@@ -161,8 +167,7 @@ QImage ClearDatabase() {
   p.setPen(RoundPen(kWhite, 2.2));
   const QPointF centre(38.5, 39.5);
   const qreal arm = 3.4;
-  p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
-  p.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
+  DrawCross(p, centre, arm);
   p.end();
   return ButtonReady(image);
 }
