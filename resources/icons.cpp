@@ -41,7 +41,6 @@ void StockKey(QPainter& p) {
   p.drawRoundedRect(key, 5, 5);
 }
 
-
 // An x of two strokes in the painter's pen, arm long each way from centre.
 void DrawCross(QPainter& p, QPointF centre, qreal arm) {
   p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
