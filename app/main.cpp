@@ -1,6 +1,5 @@
 #include "app/Vantorek.h"
 #include "app/mMenu.h"
-#include "platform/dispatch.h"
 
 int main(int argc, char** argv) {
   platform::InitPlatform(argc, argv);
