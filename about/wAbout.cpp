@@ -8,6 +8,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "controls/Pictures.h"
+#include "controls/RankedRow.h"
 #include "platform/database.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
@@ -312,13 +313,7 @@ void wAbout::sBuildAppsList() {
     records->MoveFirst();
     int32_t n = 0;
     while (!records->IsEOF()) {
-      list->AddRow(Str(n + 1));
-      const int32_t row = list->LastIndex();
-      list->SetCellBold(row, 0, true);
-      list->SetCell(row, 1, records->IdxField(1)->StringValue());
-      list->SetCell(row, 2, records->IdxField(3)->StringValue());
-      list->SetCell(row, 3, records->IdxField(4)->StringValue());
-      list->SetRowTag(row, records->IdxField(2)->StringValue());
+      AddRankedRow(*list, n + 1, *records);
       ++n;
       records->MoveNext();
       YieldToThreads();

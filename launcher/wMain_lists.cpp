@@ -2,6 +2,7 @@
 // by scanning the Applications folder and the folders one level below it, and
 // the ten applications launched most often, read from the cache.
 #include "codebase/mCodeBaseCsh.h"
+#include "controls/RankedRow.h"
 #include "launcher/wMain.h"
 #include "platform/folderitem.h"
 #include "platform/thread.h"
@@ -70,12 +71,7 @@ void wMain::sShowTopApps() {
     if (!rs) return;
     rs->MoveFirst();
     while (!rs->IsEOF()) {
-      list->AddRow(Str(i + 1));
-      list->SetCellBold(list->LastIndex(), 0, true);
-      list->SetCell(list->LastIndex(), 1, rs->IdxField(1)->StringValue());
-      list->SetCell(list->LastIndex(), 2, rs->IdxField(3)->StringValue());
-      list->SetCell(list->LastIndex(), 3, rs->IdxField(4)->StringValue());
-      list->SetRowTag(list->LastIndex(), rs->IdxField(2)->StringValue());
+      AddRankedRow(*list, i + 1, *rs);
       i += 1;
       if (i >= kTopAppsShown) break;
       rs->MoveNext();
