@@ -54,6 +54,17 @@ class WindowWidget : public QWidget {
   }
 
   bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && !isVisible()) {
+      // A hidden window never has the keyboard. This news is Qt's answer to
+      // its own request to activate the window, made as it showed and held
+      // back until a window manager maps it, which may be after the window
+      // was hidden again (start-up shows the launcher and hides it at once).
+      // Believed, it would leave Qt deeming the window active for good, and
+      // showing it again would bring no activation: no reset, no focus in
+      // its field.
+      QApplication::setActiveWindow(nullptr);
+      return true;
+    }
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) Raise("Window.Activate", [this] { owner_->Event_Activate(); });
     return handled;
