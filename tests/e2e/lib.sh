@@ -17,6 +17,10 @@
 # What a user sees is read off the X server: windows coming and going (a
 # watcher logs them), screenshots and their pixels, and text read from them.
 #
+# With E2E_WM=openbox the world has a window manager, and another program
+# (an xterm, its id in E2E_XTERM) has the keyboard before the test begins, as
+# on a user's desktop.
+#
 # Waits give up after E2E_TIMEOUT seconds (default 10) unless told otherwise.
 # Tests run with pipefail: a reader that stops early (grep -q, head) can fail
 # the command writing to it, so the helpers read whole outputs.
@@ -68,6 +72,11 @@ e2e_setup() {
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CACHE_HOME
   e2e_start_xvfb
+  case ${E2E_WM:-} in
+    '') ;;
+    openbox) e2e_start_desktop ;;
+    *) e2e_fail "unknown window manager \"$E2E_WM\"" ;;
+  esac
 }
 
 # A display of 1280 by 800 at 24 bits on the first free display number
@@ -87,6 +96,33 @@ e2e_start_xvfb() {
   done
   DISPLAY=":$(head -1 "$numberFile")"
   export DISPLAY
+}
+
+# The window manager, then an xterm in the bottom right corner (clear of the
+# launcher window, the About window and the launch overlay) with the keyboard.
+E2E_XTERM=
+E2E_WM=${E2E_WM:-}
+e2e_start_desktop() {
+  e2e_require openbox xterm xprop
+  e2e_spawn openbox --sm-disable
+  e2e_wait_until "openbox manages the screen" e2e_wm_runs
+  e2e_spawn xterm -title e2e-xterm -geometry 40x8-10-10
+  E2E_XTERM=$(e2e_wait_window --name '^e2e-xterm$')
+  e2e_focus "$E2E_XTERM"
+}
+
+# e2e_wm_runs: a window manager has said so on the root window.
+e2e_wm_runs() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+
+# e2e_focus <window id>: gives the window the keyboard, through the window
+# manager when one runs (it would take the focus back otherwise).
+e2e_focus() {
+  if [ -n "$E2E_WM" ]; then
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || e2e_fail "cannot activate window $1"
+  else
+    xdotool windowfocus --sync "$1" || e2e_fail "cannot focus window $1"
+  fi
+  e2e_wait_focus "$1"
 }
 
 # Starts a command in the background with its output in the logs folder; its
@@ -292,12 +328,20 @@ e2e_watch_windows() {
 }
 
 # e2e_window_events [since]: the events logged so far (after the first
-# <since> of them).
+# <since> of them). A window manager puts each window it manages in a frame
+# of its own, a child of the root window: what happens to the frame is
+# reported as happening to the window it holds.
 e2e_window_events() {
   awk 'BEGIN { RS = ""; FS = "\n" }
+    function field(text, name) { sub(".*" name " ", "", text); sub(/,.*/, "", text); return text }
+    $1 ~ /^ReparentNotify/ {
+      window = field($2, "window"); parent = field($2, "parent")
+      if (parent == field($1, "window")) delete held[frame[window]]; else { held[parent] = window; frame[window] = parent }
+    }
     $1 ~ /^(Create|Configure|Map|Unmap|Destroy)Notify/ {
       event = $1; sub(/ .*/, "", event)
-      window = $2; sub(/.*window /, "", window); sub(/,.*/, "", window)
+      window = field($2, "window")
+      if (window in held) window = held[window]
       place = ""
       if ($2 ~ /width/) {
         place = substr($2, index($2, "(") + 1)
@@ -343,13 +387,16 @@ e2e_run_program() {
 
 # e2e_wait_ready [seconds]: the start-up of the program last run has ended:
 # its launcher window (473 by 276) was made, shown while the applications were
-# scanned, and hidden. Its id is in E2E_LAUNCHER.
+# scanned, and hidden. Its id is in E2E_LAUNCHER. A window manager may see the
+# window hidden before it got round to mapping it, and map it or not: once
+# ready, it has done with it.
 e2e_wait_ready() {
   local seconds=${1:-$E2E_TIMEOUT} line
   line=$(e2e_wait_event "$E2E_START_MARK" '^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ 473x276$' "$seconds")
   E2E_LAUNCHER=$(cut -d' ' -f2 <<<"$line")
-  e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+  [ -n "$E2E_WM" ] || e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
   e2e_wait_event "$E2E_START_MARK" "^UnmapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+  e2e_round_trip
 }
 
 # e2e_start_program <program>: e2e_run_program, then e2e_wait_ready.
@@ -392,13 +439,32 @@ e2e_show_launcher() {
   e2e_wait_focus "$E2E_LAUNCHER"
 }
 
-# e2e_launcher_stays_hidden [hot key]: presses the hot key and checks, half a
-# second later, that the launcher window did not come up.
+# e2e_round_trip [window id]: the program under test has dealt with every
+# key and event sent before, the window manager has done what the program
+# asked of it, and the window watcher has logged all of it (see
+# x_roundtrip.cpp). The window is one of the program's (the launcher's
+# unless told). A check that something did not happen waits on this.
+e2e_round_trip() {
+  [ -n "${E2E_ROUNDTRIP:-}" ] || e2e_fail "E2E_ROUNDTRIP names no x_roundtrip program (ctest sets it)"
+  "$E2E_ROUNDTRIP" "${1:-$E2E_LAUNCHER}" || e2e_fail "no round trip with the program"
+  local logged
+  logged=$(e2e_watcher_marks)
+  xprop -root -f _VANTOREK_E2E 8s -set _VANTOREK_E2E "$logged"
+  e2e_wait_until "the window watcher catches up" e2e_watcher_past "$logged"
+}
+
+# e2e_watcher_marks: how many changes of the root property _VANTOREK_E2E the
+# window watcher has logged; e2e_watcher_past <count>: more than that.
+e2e_watcher_marks() { grep -c '(_VANTOREK_E2E)' "$E2E_EVENTS" || true; }
+e2e_watcher_past() { [ "$(e2e_watcher_marks)" -gt "$1" ]; }
+
+# e2e_launcher_stays_hidden [hot key]: presses the hot key and checks, once
+# the program has dealt with it, that the launcher window did not come up.
 e2e_launcher_stays_hidden() {
   local mark
   mark=$(e2e_event_mark)
   e2e_key "$1"
-  sleep 0.5
+  e2e_round_trip
   ! grep -q "^MapNotify $E2E_LAUNCHER\$" <<<"$(e2e_window_events "$mark")" || e2e_fail "$1 showed the launcher window"
 }
 

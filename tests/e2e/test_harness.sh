@@ -40,13 +40,12 @@ world() {
   e2e_spawn sleep 600
   local sleeper_pid=$E2E_LAST_PID
   e2e_spawn xev -geometry 300x200+100+100
-  local xev_pid=$E2E_LAST_PID window
+  local xev_pid=$E2E_LAST_PID log=$E2E_LAST_LOG window
   window=$(e2e_wait_window --name '^Event Tester$')
   [ "$(e2e_map_state "$window")" = IsViewable ] || e2e_fail "window $window is not viewable"
-  xdotool windowfocus --sync "$window"
+  e2e_focus "$window"
   e2e_key super+Return
   e2e_type "ok"
-  local log="$E2E_TMP/logs/xev.1.log"
   for _ in $(seq 50); do
     grep -q 'keysym 0x6b, k)' "$log" && break
     sleep 0.1

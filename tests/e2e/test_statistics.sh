@@ -17,7 +17,7 @@ e2e_launch calc Calculator
 e2e_launch mail Mail
 
 about=$(e2e_open_about)
-geometry=$(xwininfo -id "$about" | awk '/upper-left X/ {x = $NF} /upper-left Y/ {y = $NF} /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}')
+geometry=$(xwininfo -id "$about" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}')
 [ "$geometry" = 396x236+60+95 ] || e2e_fail "the About window opened at $geometry"
 
 list=356x113+19+46
