@@ -23,7 +23,7 @@ now() { date '+%Y/%m/%d %H:%M:%S'; }
 # ---- One match --------------------------------------------------------------
 mark=$(e2e_event_mark)
 before=$(now)
-e2e_key super+Return l c u l Return
+e2e_key_at_once super+Return l c u l Return
 e2e_wait_file "$HOME/markers/Calculator"
 read -r overlay width < <(e2e_wait_overlay "$mark")
 [ "$width" = $(( 14 * 27 + 20 )) ] || e2e_fail "the overlay for \"Calculator ...\" is $width wide"
