@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/hotkey.h"
+#include "platform/x11.h"
 
 namespace platform::detail {
 
@@ -41,14 +42,6 @@ struct Grab {
 std::vector<Grab>& Grabs() {
   static std::vector<Grab> grabs;
   return grabs;
-}
-
-// Qt's X connection, or null where Qt does not run on X11. The offscreen
-// platform offers the X11 interface too, with a null connection.
-xcb_connection_t* QtConnection() {
-  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
 }
 
 std::vector<xcb_keycode_t> KeycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
@@ -121,7 +114,7 @@ class KeyboardHold {
 
   void End() {
     if (!connection_) return;
-    if (connection_ == QtConnection()) {
+    if (connection_ == x11::Connection()) {
       xcb_allow_events(connection_, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
       xcb_flush(connection_);
     }
@@ -193,7 +186,7 @@ PressFilter& Filter() {
 }  // namespace
 
 int32_t GrabX11(const KeyCombination& combination) {
-  xcb_connection_t* c = QtConnection();
+  xcb_connection_t* c = x11::Connection();
   if (!c) return HotKey::kNoWindowSystem;
   const std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter> symbols(xcb_key_symbols_alloc(c));
   Grab grab;
@@ -239,7 +232,7 @@ void UngrabX11(const KeyCombination& combination) {
                                [&](const Grab& g) { return g.combination == combination; });
   if (it == grabs.end()) return;
   // Once Qt's connection is gone the server has dropped the grabs with it.
-  if (it->connection == QtConnection()) Release(*it);
+  if (it->connection == x11::Connection()) Release(*it);
   grabs.erase(it);
   if (grabs.empty()) {
     Hold().End();

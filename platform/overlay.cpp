@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/font.h"
+#include "platform/x11.h"
 
 namespace platform {
 
@@ -305,21 +305,9 @@ void CGContext::SetRGBStrokeColor(double red, double green, double blue, double 
 
 namespace {
 
-bool OnX11() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 && x11->connection();
-}
-
 // A compositor owns the selection _NET_WM_CM_S0 while it runs.
-bool CompositorRunning() {
-  xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  static const char kSelection[] = "_NET_WM_CM_S0";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 1, sizeof kSelection - 1, kSelection), nullptr);
-  if (!atom) return false;
-  const xcb_atom_t selection = atom->atom;
-  std::free(atom);
+bool CompositorRunning(xcb_connection_t* connection) {
+  const xcb_atom_t selection = x11::Atom(connection, "_NET_WM_CM_S0");
   if (selection == XCB_ATOM_NONE) return false;
   xcb_get_selection_owner_reply_t* owner =
       xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
@@ -543,7 +531,8 @@ int32_t OverlayWindow::Create(int32_t left, int32_t top, int32_t width, int32_t 
   impl_->ApplyIgnoreClicks();
   // X without a compositor shows no alpha: there the overlay paints the
   // screen beneath itself instead.
-  impl_->translucent = !OnX11() || CompositorRunning();
+  xcb_connection_t* connection = x11::Connection();
+  impl_->translucent = !connection || CompositorRunning(connection);
   impl_->widget->setAttribute(Qt::WA_TranslucentBackground, impl_->translucent);
   impl_->widget->setGeometry(left, top, width, height);
   impl_->Attach(this);

@@ -10,11 +10,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <unordered_map>
 
 #include "platform/dispatch.h"
+#include "platform/x11.h"
 
 namespace platform {
 
@@ -28,6 +30,31 @@ bool g_pretendCapable = false;
 std::vector<Ref<Window>>& Registry() {
   static std::vector<Ref<Window>> windows;
   return windows;
+}
+
+// A window without frame or title bar is no window a user switches to: task
+// bars and pagers leave it out. A window manager drops these states each time
+// the window is hidden, so they go on again before each showing, while the
+// window is unmapped (Qt keeps them as it adds its own).
+void KeepOutOfTaskBar(QWidget* widget) {
+  xcb_connection_t* c = x11::Connection();
+  if (!c) return;
+  const auto window = static_cast<xcb_window_t>(widget->winId());
+  const xcb_atom_t property = x11::Atom(c, "_NET_WM_STATE");
+  std::vector<xcb_atom_t> states;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    states.assign(held, held + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const xcb_atom_t state = x11::Atom(c, name);
+    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(states.size()), states.data());
 }
 }  // namespace
 
@@ -93,6 +120,7 @@ struct Window::Impl {
   std::unordered_map<std::string, std::vector<Ref<Control>>> byName;
   std::map<const Control*, QButtonGroup*> radioGroups;
   Ref<MenuItem> menuBar;
+  std::string title;
   int32_t frame = 0;
   bool frameless = false;
   bool closeBox = true;
@@ -151,6 +179,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->widget = new detail::WindowWidget(this);
   impl_->widget->setAutoFillBackground(true);
   impl_->ApplyFlags();
+  SetTitle("");
 }
 
 Window::~Window() {
@@ -162,10 +191,15 @@ Window::~Window() {
   }
 }
 
-std::string Window::Title() const { return impl_->widget ? impl_->widget->windowTitle().toStdString() : ""; }
+std::string Window::Title() const { return impl_->title; }
 
+// Window managers, task switchers and tests know a window by its name: one
+// without a title still goes by the program's.
 void Window::SetTitle(const std::string& title) {
-  if (impl_->widget) impl_->widget->setWindowTitle(QString::fromStdString(title));
+  impl_->title = title;
+  if (impl_->widget)
+    impl_->widget->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName()
+                                                : QString::fromStdString(title));
 }
 
 int32_t Window::Frame() const { return impl_->frame; }
@@ -262,6 +296,7 @@ void Window::SetVisible(bool visible) {
 void Window::Show() {
   if (!impl_->widget) return;
   PrepareShape();
+  if (impl_->frameless && !impl_->widget->isVisible()) KeepOutOfTaskBar(impl_->widget);
   impl_->widget->show();
   impl_->widget->raise();
   impl_->widget->activateWindow();
