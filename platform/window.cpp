@@ -299,6 +299,8 @@ void Window::Show() {
   if (impl_->frameless && !impl_->widget->isVisible()) KeepOutOfTaskBar(impl_->widget);
   impl_->widget->show();
   impl_->widget->raise();
+  // An open alert stays above the windows it blocks.
+  if (QWidget* alert = QApplication::activeModalWidget(); alert && alert != impl_->widget) alert->raise();
   impl_->widget->activateWindow();
   impl_->widget->ActivateIfKeyboardStayed();
 }
