@@ -176,9 +176,9 @@ void wAbout::_CreateControls0() {
     made->SetAcceptFocus(false);
     return made;
   };
-  button("butSaveFile", kPreferencesTab, 326, save(), "Save Preferences")->Action = [this](AutoButton& control) {
-    butSaveFile_Action(control);
-  };
+  const auto butSaveFile = button("butSaveFile", kPreferencesTab, 326, save(), "Save Preferences");
+  butSaveFile->SetAutoDeactivate(true);
+  butSaveFile->Action = [this](AutoButton& control) { butSaveFile_Action(control); };
   button("butExportTAB", kStatisticsTab, 329, exportstats(), "Export as TAB Limited");
   button("butExportXLS", kStatisticsTab, 266, exportstats(), "Export as XLS File");
   button("butClearStats", kStatisticsTab, 19, cleardatabase(), "Clear the Statistics Database")->Action =

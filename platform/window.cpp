@@ -93,7 +93,13 @@ class WindowWidget : public QWidget {
       return true;
     }
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate) Raise("Window.Activate", [this] { owner_->Event_Activate(); });
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+      const bool active = event->type() == QEvent::WindowActivate;
+      Raise("Window.Activate", [this, active] {
+        owner_->ControlsActivated(active);
+        if (active) owner_->Event_Activate();
+      });
+    }
     return handled;
   }
 
@@ -367,6 +373,11 @@ void Window::Attach(const Ref<Control>& control, const std::string& name) {
   impl_->controls.push_back(control);
   impl_->byName[name].push_back(control);
   control->AttachTo(this, name);
+}
+
+void Window::ControlsActivated(bool active) {
+  const std::vector<Ref<Control>> controls = impl_->controls;
+  for (const Ref<Control>& control : controls) control->WindowActivated(active);
 }
 
 Ref<Control> Window::FindControl(const std::string& name, int32_t index) const {

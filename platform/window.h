@@ -125,6 +125,7 @@ class Window : public std::enable_shared_from_this<Window> {
  private:
   friend class detail::WindowWidget;
   void Attach(const Ref<Control>& control, const std::string& name);
+  void ControlsActivated(bool active);
   Ref<Control> FindControl(const std::string& name, int32_t index) const;
   void Paint(QWidget* widget);
   void PrepareShape();

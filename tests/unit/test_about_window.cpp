@@ -1,7 +1,8 @@
 // The statistics window itself: its first open, the place it remembers in the
 // cache (and the floors and fall-backs it applies), its single instance, the
-// version line on each platform, and how it closes: by its close box, with
-// its flip, and when the program quits.
+// version line on each platform, the save button that deactivates with it,
+// and how it closes: by its close box, with its flip, and when the program
+// quits.
 #include <QElapsedTimer>
 #include <QRegion>
 #include <QTimer>
@@ -48,6 +49,34 @@ TEST_F(AboutWindowTest, FirstOpenAtThePresetPlaceOnTheAboutTab) {
   EXPECT_EQ(WindowRows(), (std::vector<WindowRow>{{236, 396, 60, 95, 100}}));
   EXPECT_TRUE(OpenWindows().empty());
   EXPECT_TRUE(Dialogs().empty());  // the offscreen platform has no flip: closed without a word
+}
+
+// The save button shows its disabled face while the window is not the
+// active one, and takes no press then; the Statistics tab's buttons stay as
+// they are.
+TEST_F(AboutWindowTest, TheSaveButtonDeactivatesWithTheWindow) {
+  About w = wAbout();
+  testsupport::WaitActive(w->Widget());
+  const auto faces = [&] {
+    std::string shown;
+    for (const Ref<AutoButton>& b : {w->butSaveFile(), w->butClearStats(), w->butExportTAB(), w->butExportXLS()})
+      shown += b->Backdrop() == b->enabledIcon ? 'E' : b->Backdrop() == b->disabledIcon ? 'D' : '?';
+    return shown;
+  };
+  EXPECT_EQ(faces(), "EEEE");
+  EXPECT_TRUE(w->butSaveFile()->Active());
+
+  QWidget other;
+  other.show();
+  testsupport::WaitActive(&other);
+  EXPECT_EQ(faces(), "DEEE");
+  EXPECT_FALSE(w->butSaveFile()->Active());
+  EXPECT_TRUE(w->butClearStats()->Active());
+  EXPECT_FALSE(w->butSaveFile()->Event_MouseDown(17, 26));
+
+  testsupport::WaitActive(w->Widget());
+  EXPECT_EQ(faces(), "EEEE");
+  w->Close();
 }
 
 struct StoredPlace {
