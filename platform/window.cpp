@@ -56,6 +56,24 @@ void KeepOutOfTaskBar(QWidget* widget) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(states.size()), states.data());
 }
+// Hides a window of ours. When it had the keyboard and another window of
+// ours still shows, the keyboard goes to the newest of those: a window
+// manager falling back on another window on its own may pass ours over (they
+// stay out of task bars, which some take for windows not to fall back on),
+// and without one the keyboard would go nowhere.
+void HideKeepingKeyboard(QWidget* widget) {
+  const bool hadKeyboard = widget->isActiveWindow();
+  widget->hide();
+  if (!hadKeyboard) return;
+  const std::vector<Ref<Window>>& windows = Registry();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QWidget* other = (*it)->Widget();
+    if (other && other != widget && other->isVisible()) {
+      other->activateWindow();
+      return;
+    }
+  }
+}
 }  // namespace
 
 namespace detail {
@@ -312,7 +330,7 @@ void Window::Show() {
 }
 
 void Window::Hide() {
-  if (impl_->widget) impl_->widget->hide();
+  if (impl_->widget) HideKeepingKeyboard(impl_->widget);
 }
 
 void Window::Close() {
@@ -327,7 +345,7 @@ void Window::Close() {
       for (const Ref<Control>& control : window->impl_->controls) control->Release();
       if (detail::WindowWidget* widget = window->impl_->widget) {
         widget->Release();
-        widget->hide();
+        HideKeepingKeyboard(widget);
         widget->deleteLater();
       }
       window->impl_->radioGroups.clear();

@@ -7,7 +7,8 @@
 # launcher window hides, and the cache counts the launch (name, path, count,
 # date and time, the text typed). Several matches are listed, the down arrow
 # goes into the list and Return starts the first; no match says so in the
-# overlay and keeps the window and the text; Escape hides the window.
+# overlay and keeps the window and the text; Escape hides the window and the
+# keyboard goes back where it was.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -86,4 +87,6 @@ e2e_more "$(e2e_fraction "$E2E_TMP/launcher.png" 330x13+64+16 'r<0.5')" 0 || e2e
 # ---- Escape -----------------------------------------------------------------
 e2e_key Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
+# The keyboard goes back to the program that had it before the hot key.
+[ -z "$E2E_XTERM" ] || e2e_wait_focus "$E2E_XTERM"
 e2e_alive

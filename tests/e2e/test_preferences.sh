@@ -22,7 +22,8 @@ e2e_wait_gone "$mark" "$about"
 printf '<pPosition>BOTTOM</pPosition>\n<pHotKeyChoice>1</pHotKeyChoice>\n' >"$E2E_TMP/expected-settings"
 cmp -s "$settings" "$E2E_TMP/expected-settings" || e2e_fail "saved settings: $(cat -A "$settings")"
 
-# Not before the next start.
+# Not before the next start. The keyboard is back with the launcher window
+# once the About window has gone: Escape hides it.
 e2e_key Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
 e2e_launcher_stays_hidden super+space
