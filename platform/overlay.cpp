@@ -91,7 +91,11 @@ struct CGContext::Impl {
   bool hasCurrentPoint = false;
   OverlayWindow* window = nullptr;  // where Flush shows the image; none once detached
 
-  Impl(int32_t width, int32_t height) : image(width, height, QImage::Format_ARGB32_Premultiplied) {
+  Impl(int32_t width, int32_t height, double scale)
+      : image(QSize(width, height) * scale, QImage::Format_ARGB32_Premultiplied) {
+    // Drawn in points, kept in the screen's own pixels: sharp and whole at
+    // any scale.
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     // Origin at the bottom left, y upward.
     state.ctm = QTransform(1, 0, 0, -1, 0, height);
@@ -134,7 +138,8 @@ struct CGContext::Impl {
   }
 };
 
-CGContext::CGContext(int32_t width, int32_t height) : impl_(std::make_unique<Impl>(width, height)) {}
+CGContext::CGContext(int32_t width, int32_t height, double scale)
+    : impl_(std::make_unique<Impl>(width, height, scale)) {}
 CGContext::~CGContext() = default;
 
 QImage& CGContext::Image() { return impl_->image; }
@@ -444,6 +449,7 @@ struct OverlayWindow::Impl {
   OverlayWidget* widget = nullptr;
   int32_t left = 0, top = 0, width = 0, height = 0;
   Ref<CGContext> context;
+  double scale = 1;   // pixels of the screen per point
   QImage shown;       // the context's image as last flushed
   QImage background;  // the screen beneath, where no compositor blends for us
   bool translucent = true;
@@ -451,10 +457,13 @@ struct OverlayWindow::Impl {
   bool ignoreClicks = false;
   Ref<Window> parent;
 
+  QSize Pixels() const { return QSize(width, height) * scale; }
+
   void Attach(OverlayWindow* self) {
-    context = New<CGContext>(width, height);
+    context = New<CGContext>(width, height, scale);
     context->impl_->window = self;
-    shown = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    shown = QImage(Pixels(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(scale);
     shown.fill(Qt::transparent);
   }
 
@@ -471,7 +480,8 @@ struct OverlayWindow::Impl {
     if (background.isNull()) {
       widget->frame = shown;
     } else {
-      QImage frame = background.copy(0, 0, width, height);
+      QImage frame = background.copy(QRect(QPoint(0, 0), Pixels()));
+      frame.setDevicePixelRatio(scale);
       QPainter painter(&frame);
       painter.drawImage(0, 0, shown);
       painter.end();
@@ -480,22 +490,36 @@ struct OverlayWindow::Impl {
     widget->update();
   }
 
+  // The picture of the screen shows the windows beneath as they are on the
+  // screen. A window of ours just uncovered (by the previous overlay, closed
+  // a moment ago) still shows what covered it until it repaints: it repaints
+  // now, before the picture is taken, and the X server draws in order.
+  void RepaintOursBeneath() {
+    const QRect area(left, top, width, height);
+    for (QWidget* beneath : QApplication::topLevelWidgets()) {
+      if (beneath == widget || !beneath->isVisible()) continue;
+      const QRect uncovered = area & beneath->geometry();
+      if (!uncovered.isEmpty()) beneath->repaint(uncovered.translated(-beneath->geometry().topLeft()));
+    }
+  }
+
   void TakeBackground() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     background = screen->grabWindow(0, left - area.x(), top - area.y(), width, height)
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (background.size() != QSize(width, height)) background = background.scaled(width, height);
+    if (background.size() != Pixels()) background = background.scaled(Pixels());
+    background.setDevicePixelRatio(scale);
   }
 
   void Resize(OverlayWindow* self) {
     if (!widget) return;
     widget->resize(width, height);
-    if (context && context->Image().size() == QSize(width, height)) return;
+    if (context && context->Image().size() == Pixels()) return;
     Detach();
     Attach(self);
-    if (!background.isNull()) background = background.copy(0, 0, width, height);
+    if (!background.isNull()) background = background.copy(QRect(QPoint(0, 0), Pixels()));
     ComposeFrame();
   }
 };
@@ -535,6 +559,7 @@ int32_t OverlayWindow::Create(int32_t left, int32_t top, int32_t width, int32_t 
   impl_->translucent = !connection || CompositorRunning(connection);
   impl_->widget->setAttribute(Qt::WA_TranslucentBackground, impl_->translucent);
   impl_->widget->setGeometry(left, top, width, height);
+  impl_->scale = impl_->widget->devicePixelRatioF();
   impl_->Attach(this);
   impl_->ComposeFrame();
   return 0;
@@ -549,6 +574,7 @@ Ref<Window> OverlayWindow::Parent() const { return impl_->parent; }
 void OverlayWindow::Show() {
   if (!impl_->widget || impl_->widget->isVisible()) return;
   if (!impl_->translucent) {
+    impl_->RepaintOursBeneath();
     impl_->TakeBackground();
     impl_->ComposeFrame();
   }
@@ -621,8 +647,10 @@ void RecordContextCalls(std::vector<ContextCall>* log) { g_log = log; }
 
 uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y) {
   const QImage* frame = OverlayEvents::Frame(window);
-  if (!frame || !frame->valid(x, y)) return 0;
-  return frame->pixelColor(x, y).rgba();
+  if (!frame) return 0;
+  const QPoint pixel = QPointF(x, y).toPoint() * frame->devicePixelRatio();
+  if (!frame->valid(pixel)) return 0;
+  return frame->pixelColor(pixel).rgba();
 }
 
 }  // namespace test

@@ -68,7 +68,8 @@ class OverlayWindow;
 
 class CGContext {
  public:
-  CGContext(int32_t width, int32_t height);
+  // Width and height in points; scale: the pixels of the screen per point.
+  CGContext(int32_t width, int32_t height, double scale = 1);
   ~CGContext();
   CGContext(const CGContext&) = delete;
   CGContext& operator=(const CGContext&) = delete;
@@ -109,7 +110,7 @@ class CGContext {
   // Shows what has been drawn in the window the context belongs to.
   void Flush();
 
-  QImage& Image();  // for the platform: the backing image, top row first
+  QImage& Image();  // for the platform: the backing image, top row first, in pixels
 
  private:
   friend class OverlayWindow;
@@ -189,7 +190,7 @@ struct ContextCall {
 // Every context appends its calls to `log` until this is called with nullptr.
 void RecordContextCalls(std::vector<ContextCall>* log);
 
-// What the window shows at (x, y) from its top left: 0xAARRGGBB, not
+// What the window shows at (x, y) points from its top left: 0xAARRGGBB, not
 // premultiplied; 0 outside the window or before anything was flushed.
 uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y);
 

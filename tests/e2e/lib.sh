@@ -390,13 +390,15 @@ e2e_run_program() {
 }
 
 # e2e_wait_ready [seconds]: the start-up of the program last run has ended:
-# its launcher window (473 by 276) was made, shown while the applications were
-# scanned, and hidden. Its id is in E2E_LAUNCHER. A window manager may see the
-# window hidden before it got round to mapping it, and map it or not: once
-# ready, it has done with it.
+# its launcher window (473 by 276, or E2E_LAUNCHER_SIZE pixels on a scaled
+# screen) was made, shown while the applications were scanned, and hidden.
+# Its id is in E2E_LAUNCHER. A window manager may see the window hidden
+# before it got round to mapping it, and map it or not: once ready, it has
+# done with it.
 e2e_wait_ready() {
   local seconds=${1:-$E2E_TIMEOUT} line
-  line=$(e2e_wait_event "$E2E_START_MARK" '^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ 473x276$' "$seconds")
+  line=$(e2e_wait_event "$E2E_START_MARK" \
+    "^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ ${E2E_LAUNCHER_SIZE:-473x276}\$" "$seconds")
   E2E_LAUNCHER=$(cut -d' ' -f2 <<<"$line")
   [ -n "$E2E_WM" ] || e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
   e2e_wait_event "$E2E_START_MARK" "^UnmapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
