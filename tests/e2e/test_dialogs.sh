@@ -39,6 +39,20 @@ on_screen() {
   [[ "$E2E_READ" == $2 ]]
 }
 
+# answered_over <since> <window id> <text pattern>: the alert raised after the
+# mark opens over the window, shows on the screen reading so, has the
+# keyboard, closes on Return and gives the keyboard back to the window.
+answered_over() {
+  local dialog
+  dialog=$(e2e_program_window "$1")
+  overlaps "$dialog" "$2" || e2e_fail "the alert opened away from window $2: $(geometry "$dialog")"
+  e2e_wait_until "the alert shows above window $2" on_screen "$dialog" "$3"
+  e2e_wait_focus "$dialog"
+  e2e_key Return
+  e2e_wait_gone "$1" "$dialog"
+  e2e_wait_focus "$2"
+}
+
 # ---- A warning over the About window ----------------------------------------
 about=$(e2e_open_about)
 rm "$settings"
@@ -46,13 +60,7 @@ mkdir "$settings"
 e2e_click "$about" 197 17  # the Preferences tab
 mark=$(e2e_event_mark)
 e2e_click "$about" 351 194  # save
-dialog=$(e2e_program_window "$mark")
-overlaps "$dialog" "$about" || e2e_fail "the warning opened away from the About window: $(geometry "$dialog")"
-e2e_wait_until "the warning shows above the About window" on_screen "$dialog" "WARNING: Preferences Not Saved ..."
-e2e_wait_focus "$dialog"
-e2e_key Return
-e2e_wait_gone "$mark" "$dialog"
-e2e_wait_focus "$about"
+answered_over "$mark" "$about" "WARNING: Preferences Not Saved ..."
 [ "$(e2e_map_state "$about")" = IsViewable ] || e2e_fail "the About window closed although saving failed"
 
 # ---- A notice over the launcher window --------------------------------------
@@ -61,11 +69,5 @@ e2e_wait_focus "$E2E_LAUNCHER"
 mark=$(e2e_event_mark)
 e2e_type "g maps"
 e2e_key Return
-dialog=$(e2e_program_window "$mark")
-overlaps "$dialog" "$E2E_LAUNCHER" || e2e_fail "the notice opened away from the launcher window: $(geometry "$dialog")"
-e2e_wait_until "the notice shows above the launcher window" on_screen "$dialog" "INFORMATION: Google ... Setup Browser Path in Prefs*Implemented Soon ..."
-e2e_wait_focus "$dialog"
-e2e_key Return
-e2e_wait_gone "$mark" "$dialog"
-e2e_wait_focus "$E2E_LAUNCHER"
+answered_over "$mark" "$E2E_LAUNCHER" "INFORMATION: Google ... Setup Browser Path in Prefs*Implemented Soon ..."
 e2e_alive
