@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
 
 namespace platform {
 
@@ -136,7 +135,7 @@ int32_t DatabaseField::IntegerValue() const {
   if (v.kind == SqlValue::Integer) i = v.integer;
   else if (v.kind == SqlValue::Real) i = static_cast<int64_t>(std::clamp(v.real, -9.0e18, 9.0e18));
   else if (v.kind == SqlValue::Text) i = std::strtoll(v.bytes.c_str(), nullptr, 10);
-  return static_cast<int32_t>(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX));
+  return ClampInt32(i);
 }
 
 void DatabaseField::SetValue(int64_t value) {
