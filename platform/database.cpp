@@ -178,9 +178,9 @@ void RecordSet::Edit() {
   if (data_->original.empty()) data_->original = data_->rows;
 }
 
-void RecordSet::Update() {
+bool RecordSet::Update() {
   auto connection = data_->connection.lock();
-  if (!connection || data_->table.empty() || IsEOF() || data_->original.empty()) return;
+  if (!connection || data_->table.empty() || IsEOF() || data_->original.empty()) return false;
   const auto& before = data_->original.at(data_->current);
   const auto& after = data_->rows.at(data_->current);
   std::string set;
@@ -191,17 +191,21 @@ void RecordSet::Update() {
     set += (set.empty() ? "" : ", ") + QuoteIdentifier(data_->origins[c]) + " = ?";
     params.push_back(after[c]);
   }
-  if (set.empty()) return;
+  if (set.empty()) return true;
   for (size_t c = 0; c < before.size(); ++c) {
     where += (where.empty() ? "" : " AND ") + QuoteIdentifier(data_->origins[c]) + " IS ?";
     params.push_back(before[c]);
   }
   const std::string table = QuoteIdentifier(data_->table);
-  Run(connection->db,
-      "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where + " LIMIT 1)",
-      params, nullptr);
+  if (Run(connection->db,
+          "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where +
+              " LIMIT 1)",
+          params, nullptr) != SQLITE_OK ||
+      sqlite3_changes(connection->db) != 1)
+    return false;
   data_->original.at(data_->current) = after;
   data_->dirty.assign(data_->names.size(), false);
+  return true;
 }
 
 void DatabaseRecord::Column(const String& name, const String& value) { values_.emplace_back(name, TextValue(value)); }
@@ -301,12 +305,16 @@ bool Database::InsertRecord(const String& table, const DatabaseRecord& record) {
          Fail();
 }
 
+// A commit that fails rolls back: the transaction never stays open, and
+// nothing of it is kept.
 bool Database::Commit() {
   if (!connection_) return false;
   if (!connection_->inTransaction) return true;
-  if (Run(connection_->db, "COMMIT", {}, nullptr) != SQLITE_OK) return Fail();
   connection_->inTransaction = false;
-  return true;
+  if (Run(connection_->db, "COMMIT", {}, nullptr) == SQLITE_OK) return true;
+  Fail();
+  if (!sqlite3_get_autocommit(connection_->db)) Run(connection_->db, "ROLLBACK", {}, nullptr);
+  return false;
 }
 
 void Database::Close() { connection_.reset(); }
