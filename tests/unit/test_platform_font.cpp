@@ -6,22 +6,14 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 
-#include "platform/application.h"
 #include "platform/font.h"
+#include "tests/unit/support.h"
 
 namespace {
 
-struct Platform : ::testing::Environment {
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "font";
-    static char* argv[] = {name, nullptr};
-    platform::InitPlatform(argc, argv);
-  }
-};
-const auto* const g_platform = ::testing::AddGlobalTestEnvironment(new Platform);
+using TextReaching = testsupport::VantorekTest;
 
-TEST(TextReaching, KeepsAllThatShowsAndLittleMore) {
+TEST_F(TextReaching, KeepsAllThatShowsAndLittleMore) {
   const QFont font = platform::FontFor("Helvetica", 48);
   const QFontMetricsF metrics(font);
   const struct {
@@ -54,7 +46,7 @@ TEST(TextReaching, KeepsAllThatShowsAndLittleMore) {
   }
 }
 
-TEST(TextReaching, ATextThatFitsStaysWhole) {
+TEST_F(TextReaching, ATextThatFitsStaysWhole) {
   const QFont font = platform::FontFor("System", 0);
   for (const QString& text : {QString(), QString("Mail ..."), QString(500, u'i')})
     EXPECT_EQ(platform::TextReaching(text, font, 100000), text);
