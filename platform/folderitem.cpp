@@ -139,16 +139,17 @@ String TextInputStream::ReadLine() {
 TextOutputStream::TextOutputStream(int fd, std::string temp, std::string target)
     : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
 
-TextOutputStream::~TextOutputStream() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  ::unlink(temp_.c_str());
+TextOutputStream::~TextOutputStream() { Discard(); }
+
+void TextOutputStream::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 void TextOutputStream::Fail(int error) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  ::unlink(temp_.c_str());
+  Discard();
   throw IOException(target_ + ": " + std::strerror(error));
 }
 
@@ -178,6 +179,7 @@ void TextOutputStream::Close() {
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temp_.clear();
   const int folder = ::open(ParentPath(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
@@ -259,8 +261,8 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
 // folder in its place, or a file locked against writing, is a file that
 // cannot be made. Links are followed, so that the file they name is written
 // (made, when it does not exist yet) and the links stay. The new text goes to
-// a file of its own beside that one, which keeps the old file's permissions
-// (a new one gets the usual).
+// a hidden file of its own beside that one, named after it and the process,
+// with the old file's permissions (a new file's: 0644 less the umask).
 Ref<TextOutputStream> FolderItem::CreateTextFile() const {
   std::string target = LinkedFile(path_);
   if (target.empty()) return nullptr;

@@ -49,6 +49,7 @@ class TextOutputStream {
   void Close();
 
  private:
+  void Discard();
   [[noreturn]] void Fail(int error);
   int fd_;
   std::string temp_;
@@ -70,10 +71,10 @@ class FolderItem {
   Ref<FolderItem> Child(const String& name) const;
   Ref<FolderItem> Parent() const;
 
-  Ref<TextInputStream> OpenAsTextFile() const;   // nil when it cannot be read
+  Ref<TextInputStream> OpenAsTextFile() const;  // nil when it cannot be read
   // A new text for the file (made when missing); nil when it cannot be made.
   Ref<TextOutputStream> CreateTextFile() const;
-  Ref<Picture> OpenAsPicture() const;            // nil when no readable picture
+  Ref<Picture> OpenAsPicture() const;  // nil when no readable picture
   // Starts the item, detached: a bundle folder by its executable, an
   // executable file directly, anything else with the desktop's opener.
   // Never through a shell. False when nothing could be started.

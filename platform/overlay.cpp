@@ -75,8 +75,9 @@ QString ReachingPart(const QString& text, const QFont& font, const QTransform& t
   for (const QPointF corner : {QPointF(0, 0), QPointF(image.width(), 0), QPointF(0, image.height()),
                                QPointF(image.width(), image.height())})
     reach = std::max(reach, QLineF(origin, corner).length());
-  // A glyph's ink lies within two ems of its pen, stretched at most by the
-  // transform's largest scale, which the root of its squares bounds.
+  // A glyph's ink lies within two ems of its pen, which the transform
+  // stretches at most by its largest scale: no more than the root of the sum
+  // of the squares of its four factors.
   const double stretch = std::hypot(toImage.m11(), toImage.m12(), std::hypot(toImage.m21(), toImage.m22()));
   return TextReaching(text, font, (reach + 2 * QFontInfo(font).pixelSize() * stretch) / along);
 }
