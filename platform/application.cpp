@@ -47,7 +47,12 @@ Application::~Application() {
   if (g_application == this) g_application = nullptr;
 }
 
-void Application::SetMenuBar(const Ref<MenuItem>& bar) { menuBar_ = bar; }
+// The bar's shortcuts work in every window of the program: those open now,
+// and each window made later takes them as it is made.
+void Application::SetMenuBar(const Ref<MenuItem>& bar) {
+  menuBar_ = bar;
+  for (const Ref<Window>& window : OpenWindows()) AttachMenuBar(window->Widget(), bar);
+}
 
 int32_t Application::MajorVersion() const { return VANTOREK_VERSION_MAJOR; }
 int32_t Application::MinorVersion() const { return VANTOREK_VERSION_MINOR; }

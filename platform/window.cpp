@@ -14,13 +14,11 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/menu.h"
 
 namespace platform {
-
-class MenuItem;
-// The menu bar's side of a window (menus live in their own module).
-void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
 namespace {
 bool g_pretendCapable = false;
@@ -140,6 +138,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->widget = new detail::WindowWidget(this);
   impl_->widget->setAutoFillBackground(true);
   impl_->ApplyFlags();
+  if (const Application* app = TheApplication()) AttachMenuBar(impl_->widget, app->MenuBar());
 }
 
 Window::~Window() {
