@@ -23,7 +23,7 @@ class StartupTest : public testsupport::VantorekTest {
 TEST_F(StartupTest, ACleanStartShowsNothingAndSetsEverythingUp) {
   app_->Event_Open();
   EXPECT_TRUE(Dialogs().empty());
-  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "M");
+  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "L");
   EXPECT_EQ(app_->pOverlayCharWidth, 27);
   EXPECT_EQ(app_->pMainScreenWidth, 1280);
   EXPECT_EQ(app_->pMainScreenHeight, 800);
@@ -40,7 +40,7 @@ TEST_F(StartupTest, WithoutAPreferencesFolderOnlyTheMenuBarIsLeft) {
   mCodeBaseGlv::SETpLocalCacheFileName("");
   app_->Event_Open();
   EXPECT_EQ(Explanations(), std::vector<std::string>{"Unhandled Exception ... [001]"});
-  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "M");
+  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "L");
   EXPECT_EQ(mCodeBaseGlv::GETpLocalCacheFileName(), "");
   EXPECT_EQ(app_->pMainScreenWidth, 0);
 }
