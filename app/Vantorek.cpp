@@ -3,6 +3,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "launcher/wMain.h"
+#include "platform/window.h"
 
 Vantorek::Vantorek() = default;
 
@@ -20,6 +21,9 @@ void Vantorek::sStartup() {
     wMain()->Hide();
   } catch (...) {
     mCodeBaseStd::sDisplayWarningMessage("Unhandled Exception ... [001]");
+    // With no window up there is no menu bar on screen either: quitting is
+    // all that is left, so the run ends here, as a failed one.
+    if (platform::OpenWindows().empty()) Quit(1);
   }
 }
 

@@ -72,9 +72,9 @@ int Application::Run() {
 
 // Every window closes through its Close event before the loop ends, hidden
 // ones too, so that what a window keeps at its close is kept at the end.
-void Application::Quit() {
+void Application::Quit(int status) {
   CloseAllWindows();
-  QCoreApplication::quit();
+  QCoreApplication::exit(status);
 }
 
 DockItem::DockItem() {

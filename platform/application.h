@@ -36,6 +36,7 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   Ref<MenuItem> MenuBar() const { return menuBar_; }
+  // The program's menu bar: its shortcuts work in every window.
   void SetMenuBar(const Ref<MenuItem>& bar);
   int32_t MajorVersion() const;
   int32_t MinorVersion() const;
@@ -46,8 +47,9 @@ class Application {
   // Runs the event loop: raises Open once the loop has started, returns when
   // the quit item (or Quit) ends it.
   int Run();
-  // Closes every window through its Close event, then ends the loop.
-  void Quit();
+  // Closes every window through its Close event, then ends the loop; Run
+  // returns the status.
+  void Quit(int status = 0);
 
  protected:
   virtual void Event_Open() {}
