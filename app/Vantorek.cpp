@@ -9,6 +9,11 @@ Vantorek::Vantorek() = default;
 
 void Vantorek::Event_Open() { sStartup(); }
 
+// Started again while it runs (a desktop shortcut, which is also the way in
+// when the hot key is refused): the launcher window comes up as the hot key
+// brings it.
+void Vantorek::Event_Reopen() { wMain()->Show(); }
+
 void Vantorek::sStartup() {
   try {
     mCodeBaseStd::sSetPlatformVariable();

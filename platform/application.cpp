@@ -4,10 +4,14 @@
 #include <QDesktopServices>
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <unistd.h>
 
 #include "platform/dispatch.h"
+#include "platform/start.h"
+#include "platform/thread.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -45,6 +49,8 @@ Application::Application() { g_application = this; }
 
 Application::~Application() {
   if (g_application == this) g_application = nullptr;
+  delete laterStartsNotifier_;
+  if (laterStarts_ >= 0) ::close(laterStarts_);
 }
 
 // The bar's shortcuts work in every window of the program: those open now,
@@ -66,8 +72,22 @@ Ref<DockItem> Application::DockItem() {
 Ref<FolderItem> Application::ExecutableFile() const { return New<FolderItem>(ExecutablePath()); }
 
 int Application::Run() {
-  QTimer::singleShot(0, qApp, [this] { Dispatch("Open", [&] { Event_Open(); }); });
+  QTimer::singleShot(0, qApp, [this] {
+    Dispatch("Open", [&] { Event_Open(); });
+    // Starts made meanwhile have waited on the socket until now.
+    if (laterStarts_ >= 0 && !laterStartsNotifier_) {
+      laterStartsNotifier_ = new QSocketNotifier(laterStarts_, QSocketNotifier::Read);
+      QObject::connect(laterStartsNotifier_, &QSocketNotifier::activated, [this] { AcceptLaterStarts(); });
+    }
+  });
   return QApplication::exec();
+}
+
+void Application::ListenForLaterStarts(int socket) { laterStarts_ = socket; }
+
+void Application::AcceptLaterStarts() {
+  while (AcceptLaterStart(laterStarts_))
+    detail::WhenInputFree([this] { Dispatch("Reopen", [&] { Event_Reopen(); }); });
 }
 
 // Every window closes through its Close event before the loop ends, hidden

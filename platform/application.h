@@ -11,6 +11,8 @@
 #include "platform/picture.h"
 #include "platform/ref.h"
 
+class QSocketNotifier;
+
 namespace platform {
 
 // The application icon: the framework's Dock tile. Badges are drawn on a copy
@@ -47,16 +49,28 @@ class Application {
   // Runs the event loop: raises Open once the loop has started, returns when
   // the quit item (or Quit) ends it.
   int Run();
+  // Each later start of the program that reaches this socket (see ClaimStart)
+  // raises Reopen, from the end of the Open event on. The application owns
+  // the socket from now on.
+  void ListenForLaterStarts(int socket);
   // Closes every window through its Close event, then ends the loop; Run
   // returns the status.
   void Quit(int status = 0);
 
  protected:
   virtual void Event_Open() {}
+  // The program was started again while it runs (from a desktop shortcut or
+  // its menu entry), once for each such start. Held back, as keys are, while
+  // a wait holds user input.
+  virtual void Event_Reopen() {}
 
  private:
+  void AcceptLaterStarts();
+
   Ref<MenuItem> menuBar_;
   Ref<::platform::DockItem> dock_;
+  int laterStarts_ = -1;
+  QSocketNotifier* laterStartsNotifier_ = nullptr;
 };
 
 // The registered application object.
