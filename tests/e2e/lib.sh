@@ -361,17 +361,36 @@ e2e_start_program() {
 # e2e_alive: the program under test still runs.
 e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is no longer running"; }
 
-# e2e_wait_exit [seconds]: the program under test has ended by itself, with
-# status 0 (a sanitizer build ends otherwise when it found a fault).
+# e2e_wait_exit [seconds] [status]: the program under test has ended by
+# itself, with that status, 0 unless told (a sanitizer build ends otherwise
+# when it found a fault).
 e2e_wait_exit() {
-  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0 status=0
+  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) wanted=${2:-0} i=0 status=0
   while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
     [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
     sleep 0.1
     i=$((i + 1))
   done
   wait "$E2E_PROGRAM_PID" 2>/dev/null || status=$?
-  [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
+  [ "$status" = "$wanted" ] || e2e_fail "the program ended with status $status, not $wanted"
+}
+
+# e2e_start_again <program>: a later start while the program runs; it hands
+# over to the running copy and ends at once, with status 0.
+e2e_start_again() {
+  local status=0
+  timeout "$E2E_TIMEOUT" "$@" >>"$E2E_TMP/logs/later-starts.log" 2>&1 || status=$?
+  [ "$status" = 0 ] || e2e_fail "a later start ended with status $status"
+}
+
+# e2e_hold_hot_key: another X client takes Super+Return (tests/tools); it
+# logs a line "pressed" in E2E_HOLDER_LOG for each press it gets.
+E2E_HOLDER_LOG=
+e2e_hold_hot_key() {
+  [ -x "${E2E_HOLD_HOT_KEY:-}" ] || e2e_fail "no key holder: E2E_HOLD_HOT_KEY names the hold_hot_key tool"
+  e2e_spawn "$E2E_HOLD_HOT_KEY"
+  E2E_HOLDER_LOG=$E2E_LAST_LOG
+  e2e_wait_until "another client holds Super+Return" grep -qx held "$E2E_HOLDER_LOG"
 }
 
 # e2e_wait_focus <window id>: the keyboard goes to that window.
