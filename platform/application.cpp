@@ -9,10 +9,15 @@
 #include <QUrl>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/dispatch.h"
 #include "platform/start.h"
 #include "platform/thread.h"
 #include "platform/window.h"
+#include "platform/windowsystem.h"
 
 namespace platform {
 
@@ -38,7 +43,17 @@ Ref<Picture> CopyOf(const Ref<Picture>& source) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* qapp = nullptr;
   if (qapp) return;
-  qapp = new QApplication(argc, argv);
+  // Qt keeps both for the whole run. The platform is asked for on the
+  // command line, not in the environment, which the programs that the
+  // launcher starts inherit.
+  static std::vector<char*> arguments(argv, argv + argc);
+  static std::string platform = detail::QtPlatformToAsk(
+      std::getenv("QT_QPA_PLATFORM"), std::vector<std::string>(argv, argv + argc), detail::X11DisplayReachable);
+  static char platformOption[] = "-platform";
+  if (!platform.empty()) arguments.insert(arguments.end(), {platformOption, platform.data()});
+  static int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  qapp = new QApplication(count, arguments.data());
   // The launcher lives hidden: closing or hiding its last window never ends the run.
   QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -76,8 +76,9 @@ class Application {
 // The registered application object.
 Application* TheApplication();
 
-// Must run before anything else touches the platform (creates the Qt
-// application object).
+// Must run before anything else touches the platform: creates the Qt
+// application object, on X11 where an X display is reachable and the user
+// named no platform (see windowsystem.h).
 void InitPlatform(int& argc, char** argv);
 
 // The bundle's "Resources" folder: beside the executable's folder. Nil when missing.
