@@ -11,8 +11,13 @@ DEB_PACKAGES = cmake g++ make pkg-config \
   bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 findutils grep \
   weston qt6-wayland desktop-file-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
+# What `make install` puts under the prefix, and `make uninstall` takes away.
+INSTALLED = bin/vantorek lib/vantorek share/applications/vantorek.desktop share/icons/hicolor/64x64/apps/vantorek.png
+# Installing into a prefix that is not ours takes sudo.
+AS_PREFIX_OWNER = $(if $(shell [ -w "$(PREFIX)" ] && echo yes),,$(SUDO))
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install uninstall clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -41,6 +46,12 @@ test-asan:
 
 bench: build
 	scripts/bench $(BUILD)
+
+install: build
+	$(AS_PREFIX_OWNER) cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	cd "$(PREFIX)" && $(AS_PREFIX_OWNER) rm -rf $(INSTALLED)
 
 clean:
 	rm -rf $(BUILD) build-asan
