@@ -40,8 +40,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The program proper is a loaded library, so its thread-local storage is
+# allocated on demand; the leak checker's own tracking of such storage
+# crashes it on this glibc (a known sanitizer fault). Untracked, those blocks
+# are still reached from each thread's table of them.
 test-asan:
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVANTOREK_SANITIZE=ON -DVANTOREK_BENCH=OFF"
 
 bench: build
