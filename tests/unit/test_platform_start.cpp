@@ -107,7 +107,10 @@ TEST_F(StartTest, WithoutARuntimeFolderTheCopiesMeetInTheSettingsFolderMadeForTh
   ASSERT_GE(first.laterStarts, 0);
   EXPECT_TRUE(ClaimStart().handedOver);
   EXPECT_TRUE(platform::AcceptLaterStart(first.laterStarts));
-  EXPECT_FALSE(fs::is_empty(ConfigDir()));
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(ConfigDir())) made.push_back(entry.path().extension());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{".lock", ".socket"}));
   Release(first);
 }
 
