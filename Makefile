@@ -8,7 +8,7 @@ DEB_PACKAGES = cmake g++ make pkg-config \
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev \
   libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev x11proto-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
-  bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 findutils grep \
+  bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 strace findutils grep \
   weston qt6-wayland desktop-file-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local

@@ -10,6 +10,7 @@
 #include "controls/Pictures.h"
 #include "controls/RankedRow.h"
 #include "platform/database.h"
+#include "platform/folderitem.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
 
@@ -222,12 +223,17 @@ void wAbout::rbKey_Action(RadioButton& control) {
   }
 }
 
-// A settings file that cannot be written keeps the window open with the
-// choices still shown, so that nothing is lost without a word.
+// A settings file that cannot be made or written keeps the window open with
+// the choices still shown, so that nothing is lost without a word.
 void wAbout::butSaveFile_Action(AutoButton& /*control*/) {
+  bool saved = false;
   try {
     mGeneralSettings::sSavePrefs(pPosition, pHotKeyChoice);
+    saved = true;
   } catch (const NilObjectException&) {
+  } catch (const IOException&) {
+  }
+  if (!saved) {
     mCodeBaseStd::sDisplayWarningMessage("Preferences Not Saved ...");
     return;
   }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
 
 namespace platform {
 
@@ -136,7 +135,7 @@ int32_t DatabaseField::IntegerValue() const {
   if (v.kind == SqlValue::Integer) i = v.integer;
   else if (v.kind == SqlValue::Real) i = static_cast<int64_t>(std::clamp(v.real, -9.0e18, 9.0e18));
   else if (v.kind == SqlValue::Text) i = std::strtoll(v.bytes.c_str(), nullptr, 10);
-  return static_cast<int32_t>(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX));
+  return ClampInt32(i);
 }
 
 void DatabaseField::SetValue(int64_t value) {
@@ -179,9 +178,9 @@ void RecordSet::Edit() {
   if (data_->original.empty()) data_->original = data_->rows;
 }
 
-void RecordSet::Update() {
+bool RecordSet::Update() {
   auto connection = data_->connection.lock();
-  if (!connection || data_->table.empty() || IsEOF() || data_->original.empty()) return;
+  if (!connection || data_->table.empty() || IsEOF() || data_->original.empty()) return false;
   const auto& before = data_->original.at(data_->current);
   const auto& after = data_->rows.at(data_->current);
   std::string set;
@@ -192,17 +191,21 @@ void RecordSet::Update() {
     set += (set.empty() ? "" : ", ") + QuoteIdentifier(data_->origins[c]) + " = ?";
     params.push_back(after[c]);
   }
-  if (set.empty()) return;
+  if (set.empty()) return true;
   for (size_t c = 0; c < before.size(); ++c) {
     where += (where.empty() ? "" : " AND ") + QuoteIdentifier(data_->origins[c]) + " IS ?";
     params.push_back(before[c]);
   }
   const std::string table = QuoteIdentifier(data_->table);
-  Run(connection->db,
-      "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where + " LIMIT 1)",
-      params, nullptr);
+  if (Run(connection->db,
+          "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where +
+              " LIMIT 1)",
+          params, nullptr) != SQLITE_OK ||
+      sqlite3_changes(connection->db) != 1)
+    return false;
   data_->original.at(data_->current) = after;
   data_->dirty.assign(data_->names.size(), false);
+  return true;
 }
 
 void DatabaseRecord::Column(const String& name, const String& value) { values_.emplace_back(name, TextValue(value)); }
@@ -302,12 +305,16 @@ bool Database::InsertRecord(const String& table, const DatabaseRecord& record) {
          Fail();
 }
 
+// A commit that fails rolls back: the transaction never stays open, and
+// nothing of it is kept.
 bool Database::Commit() {
   if (!connection_) return false;
   if (!connection_->inTransaction) return true;
-  if (Run(connection_->db, "COMMIT", {}, nullptr) != SQLITE_OK) return Fail();
   connection_->inTransaction = false;
-  return true;
+  if (Run(connection_->db, "COMMIT", {}, nullptr) == SQLITE_OK) return true;
+  Fail();
+  if (!sqlite3_get_autocommit(connection_->db)) Run(connection_->db, "ROLLBACK", {}, nullptr);
+  return false;
 }
 
 void Database::Close() { connection_.reset(); }

@@ -126,6 +126,14 @@ class CellDelegate : public QStyledItemDelegate {
     painter->restore();
   }
 
+ protected:
+  // A cell shows what fits its width: a long text is cut before the style
+  // lays it out to elide it.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = TextReaching(option->text, option->font, option->rect.width());
+  }
+
  private:
   std::shared_ptr<ListData> data_;
 };

@@ -3,8 +3,10 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,6 +62,24 @@ std::vector<test::ContextCall>* g_log = nullptr;
 
 void Record(const char* name, std::vector<double> args, std::string text = {}) {
   if (g_log) g_log->push_back(test::ContextCall{name, std::move(args), std::move(text)});
+}
+
+// What of a text drawn from the origin of toImage can reach the image: a
+// glyph whose pen lies farther along the baseline than every corner of the
+// image, by more than two ems, cannot show.
+QString ReachingPart(const QString& text, const QFont& font, const QTransform& toImage, QSize image) {
+  const QPointF origin = toImage.map(QPointF(0, 0));
+  const double along = QLineF(origin, toImage.map(QPointF(1, 0))).length();  // pixels per unit of advance
+  if (along == 0) return {};
+  double reach = 0;
+  for (const QPointF corner : {QPointF(0, 0), QPointF(image.width(), 0), QPointF(0, image.height()),
+                               QPointF(image.width(), image.height())})
+    reach = std::max(reach, QLineF(origin, corner).length());
+  // A glyph's ink lies within two ems of its pen, which the transform
+  // stretches at most by its largest scale: no more than the root of the sum
+  // of the squares of its four factors.
+  const double stretch = std::hypot(toImage.m11(), toImage.m12(), std::hypot(toImage.m21(), toImage.m22()));
+  return TextReaching(text, font, (reach + 2 * QFontInfo(font).pixelSize() * stretch) / along);
 }
 
 QColor ClampedColor(double red, double green, double blue, double alpha) {
@@ -279,10 +299,12 @@ void CGContext::ShowTextAtPoint(const std::string& text, double x, double y) {
   QPainter painter;
   impl_->Begin(painter);
   // Text runs downward in Qt: flip it back so it reads upright.
-  painter.setTransform(QTransform(1, 0, 0, -1, x, y) * impl_->state.ctm);
+  const QTransform toImage = QTransform(1, 0, 0, -1, x, y) * impl_->state.ctm;
+  painter.setTransform(toImage);
   painter.setFont(impl_->state.font);
   painter.setPen(impl_->state.fill);
-  painter.drawText(QPointF(0, 0), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  painter.drawText(QPointF(0, 0), ReachingPart(whole, impl_->state.font, toImage, impl_->image.size()));
 }
 
 void CGContext::SetLineWidth(double width) {
@@ -501,8 +523,25 @@ struct OverlayWindow::Impl {
     if (background.size() != QSize(width, height)) background = background.scaled(width, height);
   }
 
+  // An overlay ends at the screens' right and bottom edges, whatever size it
+  // is asked for: nothing beyond them could be seen, X counts a window's size
+  // in 16 bits, and the window's pixels are held in memory, also where the
+  // screen beneath is grabbed. At least one pixel is left to an overlay
+  // placed beyond the edges.
+  void FitToScreens() {
+    constexpr int64_t kLargestWindow = 32767;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screens = screen ? screen->virtualGeometry() : QRect();
+    const auto fit = [=](int32_t size, int32_t from, int64_t edge) {
+      return static_cast<int32_t>(std::clamp<int64_t>(size, 1, std::clamp<int64_t>(edge - from, 1, kLargestWindow)));
+    };
+    width = fit(width, left, int64_t{screens.x()} + screens.width());
+    height = fit(height, top, int64_t{screens.y()} + screens.height());
+  }
+
   void Resize(OverlayWindow* self) {
     if (!widget) return;
+    FitToScreens();
     widget->resize(width, height);
     if (context && context->Image().size() == QSize(width, height)) return;
     Detach();
@@ -539,13 +578,14 @@ int32_t OverlayWindow::Create(int32_t left, int32_t top, int32_t width, int32_t 
   impl_->top = top;
   impl_->width = width;
   impl_->height = height;
+  impl_->FitToScreens();
   impl_->widget = new OverlayWidget(this);
   impl_->ApplyIgnoreClicks();
   // X without a compositor shows no alpha: there the overlay paints the
   // screen beneath itself instead.
   impl_->translucent = !OnX11() || CompositorRunning();
   impl_->widget->setAttribute(Qt::WA_TranslucentBackground, impl_->translucent);
-  impl_->widget->setGeometry(left, top, width, height);
+  impl_->widget->setGeometry(left, top, impl_->width, impl_->height);
   impl_->Attach(this);
   impl_->ComposeFrame();
   return 0;

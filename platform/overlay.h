@@ -125,7 +125,8 @@ class OverlayWindow {
   OverlayWindow& operator=(const OverlayWindow&) = delete;
 
   // Makes the window (not yet shown). 0 when made; otherwise nothing is made:
-  // no GUI, a size that is not positive, or a window already made.
+  // no GUI, a size that is not positive, or a window already made. A window
+  // reaching past the screens' right or bottom edge is made to end there.
   int32_t Create(int32_t left, int32_t top, int32_t width, int32_t height);
   // From now on the mouse events below are raised.
   void InstallEventHandler();
@@ -139,9 +140,10 @@ class OverlayWindow {
   void IgnoreClicks(bool ignore);
   bool IgnoreClicks() const;
 
-  // A made window refuses a size that is not positive. Without a compositor
-  // the picture of the screen beneath is the one taken when shown: a window
-  // moved while shown keeps it.
+  // A made window refuses a size that is not positive and ends a larger one
+  // at the screens' edges, as Create does; moving it keeps its size. Without
+  // a compositor the picture of the screen beneath is the one taken when
+  // shown: a window moved while shown keeps it.
   int32_t Left() const;
   void Left(int32_t value);
   int32_t Top() const;

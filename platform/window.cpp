@@ -23,9 +23,13 @@ namespace platform {
 namespace {
 bool g_pretendCapable = false;
 
+// Made once and never destroyed. Qt ends the program with exit() when the X
+// server goes away, and the exit handlers run after Qt has torn down what a
+// widget needs: a window destroyed by them would hide its widget and crash.
+// A program that quits closes every window before the loop ends instead.
 std::vector<Ref<Window>>& Registry() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
+  static auto* const windows = new std::vector<Ref<Window>>;
+  return *windows;
 }
 }  // namespace
 

@@ -73,9 +73,12 @@ e2e_setup() {
 # A display of 1280 by 800 at 24 bits on the first free display number
 # (Xvfb picks it and tells us through -displayfd). Black background. The
 # server keeps its state when its last client leaves (-noreset), so that a
-# background painted by a short-lived client stays.
+# background painted by a short-lived client stays. Windows on it are watched
+# from the next program run on.
 e2e_start_xvfb() {
   local numberFile="$E2E_TMP/xvfb.display" waited=0
+  E2E_EVENTS=
+  rm -f "$numberFile"  # a number left by a display before is not this one's
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -br \
     3>"$numberFile" >"$E2E_TMP/logs/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
@@ -87,6 +90,13 @@ e2e_start_xvfb() {
   done
   DISPLAY=":$(head -1 "$numberFile")"
   export DISPLAY
+}
+
+# e2e_lose_display: the X server goes away at once, as when it crashes.
+# e2e_start_xvfb starts another.
+e2e_lose_display() {
+  kill -KILL "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
 }
 
 # Starts a command in the background with its output in the logs folder; its
@@ -329,6 +339,7 @@ e2e_wait_event() {
 # ---- The program under test ------------------------------------------------
 
 E2E_PROGRAM_PID=
+E2E_PROGRAM_LOG=
 E2E_LAUNCHER=
 E2E_START_MARK=
 
@@ -338,6 +349,7 @@ e2e_run_program() {
   E2E_START_MARK=$(e2e_event_mark)
   e2e_spawn "$@"
   E2E_PROGRAM_PID=$E2E_LAST_PID
+  E2E_PROGRAM_LOG=$E2E_LAST_LOG
   E2E_LAUNCHER=
 }
 
@@ -361,18 +373,31 @@ e2e_start_program() {
 # e2e_alive: the program under test still runs.
 e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is no longer running"; }
 
-# e2e_wait_exit [seconds] [status]: the program under test has ended by
-# itself, with that status, 0 unless told (a sanitizer build ends otherwise
-# when it found a fault).
-e2e_wait_exit() {
-  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) wanted=${2:-0} i=0 status=0
+# e2e_wait_end [seconds]: the program under test has ended by itself; its
+# exit status is in E2E_STATUS.
+E2E_STATUS=
+e2e_wait_end() {
+  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0
   while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
     [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
     sleep 0.1
     i=$((i + 1))
   done
-  wait "$E2E_PROGRAM_PID" 2>/dev/null || status=$?
-  [ "$status" = "$wanted" ] || e2e_fail "the program ended with status $status, not $wanted"
+  E2E_STATUS=0
+  wait "$E2E_PROGRAM_PID" 2>/dev/null || E2E_STATUS=$?
+}
+
+# e2e_wait_exit [seconds]: the program under test has ended by itself, with
+# status 0 (a sanitizer build ends otherwise when it found a fault).
+e2e_wait_exit() {
+  e2e_wait_end "$@"
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_STATUS"
+}
+
+# e2e_sanitizer_clean: the program under test reported no fault of a
+# sanitizer build (none reports in an ordinary build), whatever its status.
+e2e_sanitizer_clean() {
+  ! grep -qE '^(==[0-9]+==ERROR: |SUMMARY: [A-Za-z]+Sanitizer)|runtime error: ' "$E2E_PROGRAM_LOG"
 }
 
 # e2e_start_again <program>: a later start while the program runs; it hands

@@ -40,7 +40,9 @@ for kind in folder pipe "settings folder"; do
   text=$(e2e_answer_dialog "$E2E_START_MARK")
   [ "$text" = "WARNING: Unhandled Exception ... [001]" ] || e2e_fail "$kind: the warning reads: $text"
   [ "$kind" = "settings folder" ] || [ -f "$XDG_CONFIG_HOME/Vantorek_Cache.zq8" ] || e2e_fail "$kind: no cache file"
-  e2e_wait_exit "$E2E_TIMEOUT" 1
+  e2e_wait_end
+  [ "$E2E_STATUS" = 1 ] || e2e_fail "$kind: the program ended with status $E2E_STATUS, not 1"
+  e2e_sanitizer_clean || e2e_fail "$kind: a sanitizer found a fault: $(tail -5 "$E2E_PROGRAM_LOG")"
   [ -z "$(e2e_window_events "$E2E_START_MARK" | grep -E '^(Create|Configure)Notify .* 473x276$' || true)" ] ||
     e2e_fail "$kind: a launcher window was made"
   [ "$(e2e_other_windows "$E2E_START_MARK" | wc -l)" = 1 ] || e2e_fail "$kind: more than one dialog"

@@ -115,6 +115,27 @@ TEST_F(AboutPreferencesTest, AValueNoButtonShowsIsWrittenBackUnchangedUntilClick
   EXPECT_EQ(Saved(), FileText("TOP", "7"));
 }
 
+// The disk full: the file keeps what it held, byte for byte, and the user
+// hears of it with the choices still shown.
+TEST_F(AboutPreferencesTest, ASaveWhoseWritesFailWarnsAndKeepsTheOldFile) {
+  Settings("TOP", "1");
+  const std::string before = Saved();
+  About w = wAbout();
+  Click(w, 2, w->rbWhere(2));
+  {
+    const testsupport::FileSizeLimit full(0);
+    Click(w, 2, w->butSaveFile());
+  }
+  ASSERT_EQ(Dialogs().size(), 1u);
+  EXPECT_EQ(Dialogs()[0].explanation, "Preferences Not Saved ...");
+  EXPECT_TRUE(IsOpen(w));
+  EXPECT_TRUE(w->rbWhere(2)->Value());
+  EXPECT_EQ(Saved(), before);
+  Click(w, 2, w->butSaveFile());
+  EXPECT_EQ(Saved(), FileText("BOTTOM", "1"));
+  EXPECT_FALSE(IsOpen(w));
+}
+
 TEST_F(AboutPreferencesTest, ASaveThatCannotBeWrittenWarnsAndKeepsTheWindowOpen) {
   About w = wAbout();
   Click(w, 2, w->rbWhere(2));
