@@ -9,10 +9,15 @@ DEB_PACKAGES = cmake g++ make pkg-config \
   libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev x11proto-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
   bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 strace findutils grep \
-  openbox xterm
+  openbox xterm weston qt6-wayland desktop-file-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
+# What `make install` puts under the prefix, and `make uninstall` takes away.
+INSTALLED = bin/vantorek lib/vantorek share/applications/vantorek.desktop share/icons/hicolor/64x64/apps/vantorek.png
+# Installing into a prefix that is not ours takes sudo.
+AS_PREFIX_OWNER = $(if $(shell [ -w "$(PREFIX)" ] && echo yes),,$(SUDO))
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install uninstall clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -35,12 +40,22 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The program proper is a loaded library, so its thread-local storage is
+# allocated on demand; the leak checker's own tracking of such storage
+# crashes it on this glibc (a known sanitizer fault). Untracked, those blocks
+# are still reached from each thread's table of them.
 test-asan:
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVANTOREK_SANITIZE=ON -DVANTOREK_BENCH=OFF"
 
 bench: build
 	scripts/bench $(BUILD)
+
+install: build
+	$(AS_PREFIX_OWNER) cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	cd "$(PREFIX)" && $(AS_PREFIX_OWNER) rm -rf $(INSTALLED)
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -147,7 +147,7 @@ void wAbout::_CreateControls0() {
                               &wAbout::rbWhere_Action);
   const auto key = group("grp2", 106, "Launch Key");
   MakeRadioSet<class rbKey>(*this, "rbKey", key,
-                            {{0, 33, 131, 151, "Command + Return"}, {1, 204, 131, 151, "Command + Space"}},
+                            {{0, 33, 131, 151, "Super + Return"}, {1, 204, 131, 151, "Super + Space"}},
                             &wAbout::rbKey_Action);
 
   const auto list = AddControl<Listbox>("lstAppStats");

@@ -1,6 +1,7 @@
 #include "platform/folderitem.h"
 
 #include "platform/picture.h"
+#include "platform/start.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -309,14 +310,8 @@ Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {
 namespace SpecialFolder {
 
 Ref<FolderItem> Preferences() {
-  std::string dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    dir = std::string(home) + "/.config";
-  } else {
-    return nullptr;
-  }
+  const std::string dir = PreferencesPath();
+  if (dir.empty()) return nullptr;
   if (!IsDir(dir) && !QDir().mkpath(QString::fromStdString(dir))) return nullptr;
   if (!IsDir(dir)) return nullptr;
   return New<FolderItem>(dir);

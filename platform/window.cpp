@@ -15,14 +15,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/menu.h"
 #include "platform/x11.h"
 
 namespace platform {
-
-class MenuItem;
-// The menu bar's side of a window (menus live in their own module).
-void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
 namespace {
 bool g_pretendCapable = false;
@@ -208,6 +206,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->widget->setAutoFillBackground(true);
   impl_->ApplyFlags();
   SetTitle("");
+  if (const Application* app = TheApplication()) AttachMenuBar(impl_->widget, app->MenuBar());
 }
 
 Window::~Window() {

@@ -453,6 +453,24 @@ e2e_sanitizer_clean() {
   ! grep -qE '^(==[0-9]+==ERROR: |SUMMARY: [A-Za-z]+Sanitizer)|runtime error: ' "$E2E_PROGRAM_LOG"
 }
 
+# e2e_start_again <program>: a later start while the program runs; it hands
+# over to the running copy and ends at once, with status 0.
+e2e_start_again() {
+  local status=0
+  timeout "$E2E_TIMEOUT" "$@" >>"$E2E_TMP/logs/later-starts.log" 2>&1 || status=$?
+  [ "$status" = 0 ] || e2e_fail "a later start ended with status $status"
+}
+
+# e2e_hold_hot_key: another X client takes Super+Return (tests/tools); it
+# logs a line "pressed" in E2E_HOLDER_LOG for each press it gets.
+E2E_HOLDER_LOG=
+e2e_hold_hot_key() {
+  [ -x "${E2E_HOLD_HOT_KEY:-}" ] || e2e_fail "no key holder: E2E_HOLD_HOT_KEY names the hold_hot_key tool"
+  e2e_spawn "$E2E_HOLD_HOT_KEY"
+  E2E_HOLDER_LOG=$E2E_LAST_LOG
+  e2e_wait_until "another client holds Super+Return" grep -qx held "$E2E_HOLDER_LOG"
+}
+
 # e2e_wait_focus <window id>: the keyboard goes to that window.
 e2e_wait_focus() {
   local limit=$((E2E_TIMEOUT * 20)) i=0

@@ -13,6 +13,7 @@
 #include "about/wAbout.h"
 #include "codebase/mCodeBaseCsh.h"
 #include "codebase/mCodeBaseGlv.h"
+#include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "platform/database.h"
 #include "platform/folderitem.h"
@@ -38,7 +39,7 @@ class AboutTest : public VantorekTest {
   void SetUp() override {
     VantorekTest::SetUp();
     QuietOffscreen();
-    mCodeBaseGlv::SETpPlatform("M");
+    mCodeBaseStd::sSetPlatformVariable();
     FormFileNames();
     mCodeBaseCsh::sQZDB_CreateCacheDatabaseIfNotExist();
     mGeneralSettings::sLoadPrefs();

@@ -49,13 +49,13 @@ TEST_F(AboutPreferencesTest, TheSettingsAreSelectedAsTheWindowOpens) {
   const std::string odd = "\xFF\xFE MIDDLE \xC3";
   const std::string longText(100000, 'M');
   const ShownCase cases[] = {
-      {"TOP", "0", "Top / Command + Return"},
-      {"MIDDLE", "1", "Middle / Command + Space"},
-      {"BOTTOM", "1", "Bottom / Command + Space"},
-      {"middle", "2", "Top / Command + Return"},  // none of the values: the first of each set shows
-      {"", "", "Top / Command + Return"},
-      {odd.c_str(), odd.c_str(), "Top / Command + Return"},
-      {longText.c_str(), longText.c_str(), "Top / Command + Return"},
+      {"TOP", "0", "Top / Super + Return"},
+      {"MIDDLE", "1", "Middle / Super + Space"},
+      {"BOTTOM", "1", "Bottom / Super + Space"},
+      {"middle", "2", "Top / Super + Return"},  // none of the values: the first of each set shows
+      {"", "", "Top / Super + Return"},
+      {odd.c_str(), odd.c_str(), "Top / Super + Return"},
+      {longText.c_str(), longText.c_str(), "Top / Super + Return"},
   };
   for (const ShownCase& c : cases) {
     Settings(c.position, c.choice);
@@ -84,7 +84,7 @@ TEST_F(AboutPreferencesTest, SavingWritesBothChoicesAndClosesTheWindow) {
   EXPECT_EQ(WindowRows().size(), 1u);  // closed the usual way
   EXPECT_TRUE(Dialogs().empty());
 
-  EXPECT_EQ(Selected(wAbout()), "Bottom / Command + Space");
+  EXPECT_EQ(Selected(wAbout()), "Bottom / Super + Space");
 }
 
 TEST_F(AboutPreferencesTest, TheCloseBoxDiscardsUnsavedClicks) {
@@ -95,7 +95,7 @@ TEST_F(AboutPreferencesTest, TheCloseBoxDiscardsUnsavedClicks) {
   EXPECT_FALSE(IsOpen(w));
   EXPECT_EQ(Saved(), FileText("MIDDLE", "0"));
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
-  EXPECT_EQ(Selected(wAbout()), "Middle / Command + Return");
+  EXPECT_EQ(Selected(wAbout()), "Middle / Super + Return");
 }
 
 TEST_F(AboutPreferencesTest, AValueNoButtonShowsIsWrittenBackUnchangedUntilClicked) {
