@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -35,29 +35,17 @@ std::vector<Ref<Window>>& Registry() {
 }
 
 // A window without frame or title bar is no window a user switches to: task
-// bars and pagers leave it out. A window manager drops these states each time
-// the window is hidden, so they go on again before each showing, while the
-// window is unmapped (Qt keeps them as it adds its own).
+// bars and pagers leave it out. A window manager drops a window's states each
+// time it is hidden, so these go on again before each showing, while the
+// window is unmapped; Qt adds its own to them as it shows the window.
 void KeepOutOfTaskBar(QWidget* widget) {
   xcb_connection_t* c = x11::Connection();
   if (!c) return;
-  const auto window = static_cast<xcb_window_t>(widget->winId());
-  const xcb_atom_t property = x11::Atom(c, "_NET_WM_STATE");
-  std::vector<xcb_atom_t> states;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 64), nullptr);
-  if (reply && reply->format == 32) {
-    const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    states.assign(held, held + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-    const xcb_atom_t state = x11::Atom(c, name);
-    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
-  }
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
-                      static_cast<uint32_t>(states.size()), states.data());
+  const xcb_atom_t states[] = {x11::Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), x11::Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget->winId()),
+                      x11::Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, std::size(states), states);
 }
+
 // Hides a window of ours. When it had the keyboard and another window of
 // ours still shows, the keyboard goes to the newest of those: a window
 // manager falling back on another window on its own may pass ours over (they
