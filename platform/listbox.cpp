@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -34,6 +33,7 @@ struct Row {
 struct ListData {
   std::vector<Row> rows;
   int announced = 0;  // rows the view has heard of; the rest are new since
+  bool announcing = false;  // the news is on its way
   int32_t columns = 1;
   std::string widths;
   std::vector<std::string> headings;
@@ -204,7 +204,6 @@ struct Listbox::Impl {
   std::shared_ptr<ListData> data;  // shared with the view, which may outlive the control
   QPointer<ListView> view;
   QPointer<ListModel> model;
-  QPointer<QTimer> announce;
 
   void CheckRow(int32_t row) const {
     if (row < 0 || static_cast<size_t>(row) >= data->rows.size()) throw OutOfBoundsException();
@@ -234,13 +233,6 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   view->setModel(impl_->model);
   view->setItemDelegate(new CellDelegate(impl_->data, view));
 
-  // Rows added in a burst reach the view together, at the next turn of the
-  // event loop (or when it is shown or asked about them).
-  impl_->announce = new QTimer(view);
-  impl_->announce->setSingleShot(true);
-  impl_->announce->setInterval(0);
-  QObject::connect(impl_->announce, &QTimer::timeout, impl_->model, &ListModel::Announce);
-
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -262,9 +254,7 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   impl_->ApplyFont();
 }
 
-Listbox::~Listbox() {
-  if (impl_->announce) impl_->announce->stop();
-}
+Listbox::~Listbox() = default;
 
 int32_t Listbox::ColumnCount() const { return impl_->data->columns; }
 
@@ -359,7 +349,20 @@ void Listbox::AddRow(const std::string& text) {
   row.cells.push_back(text);
   impl_->data->rows.push_back(std::move(row));
   impl_->data->sorted = false;
-  if (impl_->announce && !impl_->announce->isActive()) impl_->announce->start();
+  // Rows added in a burst reach the view together, at the next turn of the
+  // event loop (or when it is shown or asked about them). The news goes as a
+  // posted event, so it arrives before a repaint that the window asks for
+  // after it.
+  if (impl_->model && !impl_->data->announcing) {
+    impl_->data->announcing = true;
+    QMetaObject::invokeMethod(
+        impl_->model,
+        [model = impl_->model, data = impl_->data] {
+          data->announcing = false;
+          model->Announce();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void Listbox::DeleteAllRows() {

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -24,6 +26,7 @@ void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
 namespace {
 bool g_pretendCapable = false;
+constexpr int kActivationWaitMs = 100;
 
 std::vector<Ref<Window>>& Registry() {
   static std::vector<Ref<Window>> windows;
@@ -53,11 +56,7 @@ class WindowWidget : public QWidget {
     if (owner_) owner_->Paint(this);
   }
 
-  bool event(QEvent* event) override {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate) Raise("Window.Activate", [this] { owner_->Event_Activate(); });
-    return handled;
-  }
+  bool event(QEvent* event) override;
 
   // The close box closes the window the framework's way; a window without
   // one (the launcher's) does not go on a window manager's close request.
@@ -91,6 +90,23 @@ struct Window::Impl {
   bool transparent = false;
   bool hasShape = false;
   QRegion shape;
+  QPointer<QTimer> activationWait;
+
+  // Qt paints a window as soon as the window system exposes it, and again
+  // when the window's activation changes what it shows (the launcher resets
+  // itself then). A window about to become active therefore holds its
+  // painting until its Activate event has run, and shows drawn once; one the
+  // window system never activates paints after a short wait all the same.
+  void HoldPaintUntilActive() {
+    if (!widget || widget->isVisible() || widget->isActiveWindow()) return;
+    widget->setUpdatesEnabled(false);
+    if (!activationWait) {
+      activationWait = new QTimer(widget);
+      activationWait->setSingleShot(true);
+      QObject::connect(activationWait, &QTimer::timeout, widget, [w = widget.data()] { w->setUpdatesEnabled(true); });
+    }
+    activationWait->start(kActivationWaitMs);
+  }
 
   void ApplyFlags() {
     if (!widget) return;
@@ -121,6 +137,24 @@ struct Window::Impl {
 };
 
 namespace detail {
+bool WindowWidget::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) {
+    Raise("Window.Activate", [this] { owner_->Event_Activate(); });
+    // Posted after what the Activate event posted (a list's new rows), so
+    // the one paint shows them, laid out.
+    if (!updatesEnabled())
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->doItemsLayout();
+            setUpdatesEnabled(true);
+          },
+          Qt::QueuedConnection);
+  }
+  return handled;
+}
+
 // A close request from the window system (the user) closes the window the
 // framework's way through its close box; a window without one (the
 // launcher's) does not go. Any other close (Qt closing every window as the
@@ -251,6 +285,7 @@ void Window::SetVisible(bool visible) {
 void Window::Show() {
   if (!impl_->widget) return;
   PrepareShape();
+  impl_->HoldPaintUntilActive();
   impl_->widget->show();
   impl_->widget->raise();
   impl_->widget->activateWindow();
@@ -258,7 +293,9 @@ void Window::Show() {
 }
 
 void Window::Hide() {
-  if (impl_->widget) impl_->widget->hide();
+  if (!impl_->widget) return;
+  impl_->widget->hide();
+  impl_->widget->setUpdatesEnabled(true);
 }
 
 void Window::Close() {
