@@ -147,7 +147,8 @@ bool WindowWidget::event(QEvent* event) {
       QMetaObject::invokeMethod(
           this,
           [this] {
-            for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) view->doItemsLayout();
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+              if (view->isVisible()) view->doItemsLayout();
             setUpdatesEnabled(true);
           },
           Qt::QueuedConnection);
