@@ -2,6 +2,7 @@
 // launcher window and the statistics list do, read row by row as text,
 // against the same SQL stepped through the SQLite C API in the same process
 // (open, prepare, step, read each column as text, finalize, close).
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -43,6 +44,9 @@ size_t FetchThroughTheCApi(const std::string& file) {
 }  // namespace
 
 int main() {
+  // Memory freed by one side stays with the process, so that neither side
+  // pays for the pages the other gave back to the system.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   const std::string home = bench::MakeHome();
   const std::string cache = home + "/.config/Vantorek_Cache.zq8";
   mCodeBaseGlv::SETpLocalCacheFileName(cache);
