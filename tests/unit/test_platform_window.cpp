@@ -371,7 +371,7 @@ TEST_F(WindowTest, AShowingThatNeverActivatesStillPaints) {
   auto w = ImplicitInstance<wResetOnActivate>();
   w->Widget()->installEventFilter(&noActivation);
   w->Show();
-  QTRY_VERIFY(!w->painted.empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w->painted.empty(); }, 5000));
   EXPECT_EQ(w->activations, 0);
   w->Widget()->removeEventFilter(&noActivation);
 }
