@@ -193,6 +193,7 @@ int Matches(int runs, const std::string& text, const std::string& names, const A
     const XSession::Drawing ours = x.WaitDrawn(mark, pressed, window);
     Check(ours.ms >= 0, "Return drew no matches");
     samples.Add("ours_ms", ours.ms);
+    samples.Add("rectangles", ours.rectangles);
     HideLauncher(x, window);
 
     const pid_t rofi = StartDrawn(x, rofiArgv, names.c_str());

@@ -36,15 +36,16 @@ void wMain::sFindAndExecute(const String& text) {
     }
 
     // The lists are looked up once: by name on every row, the lookup cost
-    // more than the match.
+    // more than the match. A list keeps each name's upper case
+    // (CellUppercase is Uppercase of the cell), so a search does not
+    // upper-case every name again.
     const Ref<Listbox> all = lstAllApps();
     const Ref<Listbox> matches = lstApps();
     const String wanted = Uppercase(text);
     matches->DeleteAllRows();
     for (int32_t i = 0; i < all->ListCount(); ++i) {
-      const String name = all->Cell(i, 0);
-      if (InStr(0, Uppercase(name), wanted) > 0) {
-        matches->AddRow(name);
+      if (InStr(0, all->CellUppercase(i, 0), wanted) > 0) {
+        matches->AddRow(all->Cell(i, 0));
         matches->SetRowTag(matches->LastIndex(), all->RowTag(i));
       }
       YieldToThreads();
@@ -52,18 +53,18 @@ void wMain::sFindAndExecute(const String& text) {
     all->SetSortedColumn(0);
     all->Sort();
 
-    if (lstApps()->ListCount() == 1) {
-      sActionList(lstApps()->RowTag(0), lstApps()->Cell(0, 0));
+    if (matches->ListCount() == 1) {
+      sActionList(matches->RowTag(0), matches->Cell(0, 0));
       return;
     }
-    for (int32_t i = 0; i < lstApps()->ListCount(); ++i) {
-      if (Uppercase(lstApps()->Cell(i, 0)) == wanted) {
-        sActionList(lstApps()->RowTag(i), lstApps()->Cell(i, 0));
+    for (int32_t i = 0; i < matches->ListCount(); ++i) {
+      if (matches->CellUppercase(i, 0) == wanted) {
+        sActionList(matches->RowTag(i), matches->Cell(i, 0));
         return;
       }
       YieldToThreads();
     }
-    if (lstApps()->ListCount() > 0) {
+    if (matches->ListCount() > 0) {
       rrApps()->SetVisible(true);
       return;
     }

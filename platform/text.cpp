@@ -38,6 +38,7 @@ bool IsAscii(std::string_view s) {
 }  // namespace
 
 int32_t Len(std::string_view s) {
+  if (IsAscii(s)) return static_cast<int32_t>(s.size());
   int32_t n = 0;
   for (size_t i = 0; i < s.size(); i += CharBytes(s, i)) ++n;
   return n;

@@ -1,5 +1,5 @@
-// The list control: rows, tags and bold cells, headings, sorting, the
-// selection, its key, click and focus events, and a hidden list of ten
+// The list control: rows, tags and bold cells, the kept upper case of a
+// cell, headings, sorting, the selection, its key, click and focus events, and a hidden list of ten
 // thousand rows as the application scan fills it.
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -135,6 +135,25 @@ TEST_F(ListboxTest, SortIgnoresCaseKeepsEqualRowsInOrderAndTheSelection) {
   list->AddRow("Aardvark");
   list->Sort();
   EXPECT_EQ(list->Cell(6, 0), "Aardvark");
+}
+
+// The kept upper case follows its row through a sort and a changed cell.
+TEST_F(ListboxTest, TheUpperCaseOfACellFollowsItsRowAndItsText) {
+  auto list = OpenList();
+  AddRows(*list, {"zebra", "Écran", "mail"});
+  auto upper = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->ListCount(); ++i) texts.push_back(list->CellUppercase(i, 0));
+    return texts;
+  };
+  EXPECT_EQ(upper(), (std::vector<std::string>{"ZEBRA", "ÉCRAN", "MAIL"}));
+  list->SetSortedColumn(0);
+  list->Sort();
+  EXPECT_EQ(upper(), (std::vector<std::string>{"MAIL", "ZEBRA", "ÉCRAN"}));
+  list->SetCell(1, 0, "Notes");
+  EXPECT_EQ(upper(), (std::vector<std::string>{"MAIL", "NOTES", "ÉCRAN"}));
+  EXPECT_EQ(list->CellUppercase(1, 1), "");
+  EXPECT_THROW(list->CellUppercase(3, 0), OutOfBoundsException);
 }
 
 TEST_F(ListboxTest, SingleSelection) {
