@@ -2,6 +2,7 @@
 // cell, headings, sorting, the selection, its key, click and focus events, and a hidden list of ten
 // thousand rows as the application scan fills it.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -154,6 +155,25 @@ TEST_F(ListboxTest, TheUpperCaseOfACellFollowsItsRowAndItsText) {
   EXPECT_EQ(upper(), (std::vector<std::string>{"MAIL", "NOTES", "ÉCRAN"}));
   EXPECT_EQ(list->CellUppercase(1, 1), "");
   EXPECT_THROW(list->CellUppercase(3, 0), OutOfBoundsException);
+}
+
+// A cell shows its text and font as they are now: a row changed to the
+// next row's text looks like that row, and turned bold no longer does.
+TEST_F(ListboxTest, CellsShowTheirTextAsItIsNow) {
+  auto list = OpenList();
+  AddRows(*list, {"Alpha", "Beta"});
+  QTableView* view = View(list);
+  auto picture = [&](int row) {
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    return view->viewport()->grab(cell).toImage();
+  };
+  const QImage alpha = picture(0);
+  list->SetCell(0, 0, "Beta");
+  EXPECT_NE(picture(0), alpha);
+  EXPECT_EQ(picture(0), picture(1));
+  list->SetCellBold(0, 0, true);
+  EXPECT_NE(picture(0), picture(1));
 }
 
 TEST_F(ListboxTest, SingleSelection) {
