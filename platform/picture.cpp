@@ -23,13 +23,6 @@ Extremes Split(Color c) {
   return {r, g, b, std::max({r, g, b}), std::min({r, g, b})};
 }
 
-// Reads a pixel as unpremultiplied ARGB whatever the image's format (a
-// picture's image may have been replaced by a premultiplied one).
-QRgb ReadArgb(const QImage& image, int x, int y) {
-  if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) return image.pixel(x, y);
-  return image.pixelColor(x, y).rgba();
-}
-
 }  // namespace
 
 Color RGB(int32_t red, int32_t green, int32_t blue) {
@@ -133,17 +126,24 @@ QImage Picture::Composed() const {
 
   QImage out = image.convertToFormat(QImage::Format_ARGB32);
   const bool leaveOutWhite = Transparent == 1;
-  for (int y = 0; y < out.height(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb px = line[x];
-      int alpha = qAlpha(px);
-      if (mask && x < mask->width() && y < mask->height()) {
-        const QRgb m = ReadArgb(*mask, x, y);
-        alpha = alpha * (255 - qGray(m)) / 255;  // white leaves out, black keeps
+  // Line by line through the raw pixels: a call per pixel cost more than the
+  // composition. Without a mask or Transparent, the pixels are as they are.
+  if (mask || leaveOutWhite) {
+    const QImage grey = mask ? mask->convertToFormat(QImage::Format_ARGB32) : QImage();
+    const int greyWidth = std::min(grey.width(), out.width());
+    for (int y = 0; y < out.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      const QRgb* greyLine = y < grey.height() ? reinterpret_cast<const QRgb*>(grey.constScanLine(y)) : nullptr;
+      for (int x = 0; x < out.width(); ++x) {
+        const QRgb px = line[x];
+        int alpha = qAlpha(px);
+        if (greyLine && x < greyWidth) {
+          const int level = qGray(greyLine[x]);  // white leaves out, black keeps
+          if (level != 0) alpha = alpha * (255 - level) / 255;
+        }
+        if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
+        line[x] = qRgba(qRed(px), qGreen(px), qBlue(px), alpha);
       }
-      if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
-      line[x] = qRgba(qRed(px), qGreen(px), qBlue(px), alpha);
     }
   }
   impl_->composed = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
