@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/tiff.h"
 
 namespace platform {
 
@@ -181,12 +184,53 @@ bool IsReadableFile(const std::string& path) {
   return !path.empty() && info.isFile() && info.isReadable();
 }
 
+// A TIFF read by our own reader where it can, else by Qt's plug-in. The
+// whole file is read at once, unless it is too large for that.
+QImage ReadTiff(const std::string& path) {
+  constexpr qint64 kReadWhole = 64 << 20;
+  QFile file(QString::fromStdString(path));
+  if (file.open(QIODevice::ReadOnly) && file.size() <= kReadWhole) {
+    QByteArray bytes = file.readAll();
+    if (QImage plain = ReadPlainTiff(bytes); !plain.isNull()) return plain;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "tiff");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+  }
+  QImageReader reader(QString::fromStdString(path), "tiff");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+// The reader's format, from the file's first bytes. Named, it lets Qt read a
+// PNG itself and load only the TIFF plug-in for a TIFF, where guessing would
+// load every image plug-in on the system to ask each whether it knows the
+// file. Empty for other formats, which are guessed as before.
+QByteArray FormatOf(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(8);
+  if (head == QByteArray("\x89PNG\r\n\x1a\n", 8)) return "png";
+  if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))) return "tiff";
+  return {};
+}
+
+QImage ReadImage(const std::string& path) {
+  const QByteArray format = FormatOf(path);
+  if (format == "tiff") return ReadTiff(path);
+  QImageReader reader(QString::fromStdString(path));
+  if (!format.isEmpty()) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+  }
+  return reader.read();
+}
+
 }  // namespace
 
 Ref<Picture> OpenPictureFile(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  QImageReader reader(QString::fromStdString(path));
-  QImage read = reader.read();
+  const QImage read = ReadImage(path);
   if (read.isNull()) return nullptr;
 
   auto picture = New<Picture>(read.width(), read.height());
@@ -205,9 +249,7 @@ int32_t TiffPicture::Height() const { return Pict->Height(); }
 
 Ref<TiffPicture> OpenAsTiff(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  QImageReader reader(QString::fromStdString(path), "tiff");
-  reader.setAutoDetectImageFormat(false);
-  const QImage read = reader.read();
+  const QImage read = ReadTiff(path);
   if (read.isNull()) return nullptr;
 
   auto tiff = New<TiffPicture>();
