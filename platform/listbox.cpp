@@ -214,10 +214,15 @@ class ListView : public QTableView, public ControlHost {
     int used = 0, open = 0;
     for (int w : widths) w < 0 ? ++open : used += w;
     const int share = open ? std::max(total - used, 0) / open : 0;
+    // The header finds the least width a column may have from the widest
+    // character of its font, at every resize: found once here instead.
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(header->minimumSectionSize());
     for (size_t i = 0; i < widths.size(); ++i) {
       const int width = widths[i] >= 0 ? widths[i] : (share > 0 ? share : kColumnBeyondView);
-      horizontalHeader()->resizeSection(static_cast<int>(i), width);
+      header->resizeSection(static_cast<int>(i), width);
     }
+    header->setMinimumSectionSize(-1);
   }
 
  protected:
