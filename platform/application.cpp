@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -61,7 +63,13 @@ Ref<DockItem> Application::DockItem() {
 Ref<FolderItem> Application::ExecutableFile() const { return New<FolderItem>(ExecutablePath()); }
 
 int Application::Run() {
-  QTimer::singleShot(0, qApp, [this] { Dispatch("Open", [&] { Event_Open(); }); });
+  QTimer::singleShot(0, qApp, [this] {
+    Dispatch("Open", [&] { Event_Open(); });
+    // What start-up used and let go (pictures decoded, composed and
+    // scaled) goes back to the system: a program that waits hidden for
+    // its hot key keeps only what it holds.
+    ::malloc_trim(0);
+  });
   return QApplication::exec();
 }
 
