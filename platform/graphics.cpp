@@ -64,7 +64,7 @@ struct Graphics::Impl {
     Check();
     if (painter) {
       draw(*painter);
-    } else {
+    } else if (picture) {
       QPainter onPicture(&picture->Image());
       draw(onPicture);
     }
@@ -118,9 +118,9 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, in
 }
 
 void Graphics::ClearRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  impl_->Check();
   const QRect area(x, y, width, height);
   if (impl_->painter) {
-    impl_->Check();
     impl_->painter->eraseRect(area);
   } else {
     impl_->Paint([&](QPainter& p) { p.fillRect(area, Qt::white); });
@@ -142,7 +142,7 @@ void Graphics::SetPixel(int32_t x, int32_t y, Color color) {
   if (impl_->picture) {
     QImage& image = impl_->picture->Image();
     if (image.valid(x, y)) image.setPixel(x, y, opaque);
-  } else {
+  } else if (impl_->painter) {
     impl_->painter->fillRect(x, y, 1, 1, QColor::fromRgb(opaque));
   }
 }

@@ -127,29 +127,36 @@ QImage Picture::Composed() const {
     return impl_->composed;
   }
 
-  QImage out = image.convertToFormat(QImage::Format_ARGB32);
   const bool leaveOutWhite = Transparent == 1;
-  // Line by line through the raw pixels: a call per pixel cost more than the
-  // composition. Without a mask or Transparent, the pixels are as they are.
-  if (mask || leaveOutWhite) {
+  // Line by line through the raw pixels, straight to the premultiplied
+  // result: a call per pixel cost more than the composition. Without a mask
+  // or Transparent, the pixels are as they are.
+  if (!mask && !leaveOutWhite) {
+    impl_->composed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  } else {
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     const QImage grey = mask ? mask->convertToFormat(QImage::Format_ARGB32) : QImage();
-    const int greyWidth = std::min(grey.width(), out.width());
+    const int width = source.width();
+    const int greyWidth = std::min(grey.width(), width);
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < out.height(); ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
       QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
       const QRgb* greyLine = y < grey.height() ? reinterpret_cast<const QRgb*>(grey.constScanLine(y)) : nullptr;
-      for (int x = 0; x < out.width(); ++x) {
-        const QRgb px = line[x];
+      for (int x = 0; x < width; ++x) {
+        const QRgb px = in[x];
         int alpha = qAlpha(px);
         if (greyLine && x < greyWidth) {
           const int level = qGray(greyLine[x]);  // white leaves out, black keeps
-          if (level != 0) alpha = alpha * (255 - level) / 255;
+          if (level == 255) alpha = 0;
+          else if (level != 0) alpha = alpha * (255 - level) / 255;
         }
         if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
-        line[x] = qRgba(qRed(px), qGreen(px), qBlue(px), alpha);
+        line[x] = alpha == 255 ? px : alpha == 0 ? 0 : qPremultiply(qRgba(qRed(px), qGreen(px), qBlue(px), alpha));
       }
     }
+    impl_->composed = out;
   }
-  impl_->composed = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   impl_->composedImageKey = image.cacheKey();
   impl_->composedMaskKey = maskKey;
   impl_->composedTransparent = Transparent;

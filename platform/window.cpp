@@ -426,14 +426,12 @@ void Window::Paint(QWidget* widget) {
 }
 
 // A shaped window gets its outline before it first shows, so that it never
-// flashes up as a rectangle.
+// flashes up as a rectangle. Its Paint event runs for the outline alone:
+// nothing is drawn.
 void Window::PrepareShape() {
   if (!impl_->transparent || impl_->hasShape || !impl_->widget) return;
-  QImage scratch(impl_->widget->size(), QImage::Format_ARGB32_Premultiplied);
-  scratch.fill(Qt::transparent);
-  QPainter painter(&scratch);
   QRegion shape(impl_->widget->rect());
-  auto graphics = New<Graphics>(&painter, scratch.width(), scratch.height(), &shape);
+  auto graphics = New<Graphics>(nullptr, impl_->widget->width(), impl_->widget->height(), &shape);
   Dispatch("Window.Paint", [&] { Event_Paint(graphics); });
   graphics->Detach();
   impl_->ApplyShape(shape);
