@@ -42,11 +42,19 @@ void wMain::sFindAndExecute(const String& text) {
     const Ref<Listbox> all = lstAllApps();
     const Ref<Listbox> matches = lstApps();
     const String wanted = Uppercase(text);
+    // The exact-name rule is settled while filtering: the matches keep the
+    // filter's order, so the first match whose upper case equals the text is
+    // the first such row of the matches list. Reading that list again would
+    // yield once a row to threads, and none is ready then: the filter's own
+    // yields have let each one run.
+    int32_t exact = -1;
     matches->DeleteAllRows();
     for (int32_t i = 0; i < all->ListCount(); ++i) {
-      if (InStr(0, all->CellUppercase(i, 0), wanted) > 0) {
+      const String& upper = all->CellUppercase(i, 0);
+      if (InStr(0, upper, wanted) > 0) {
         matches->AddRow(all->Cell(i, 0));
         matches->SetRowTag(matches->LastIndex(), all->RowTag(i));
+        if (exact < 0 && upper == wanted) exact = matches->LastIndex();
       }
       YieldToThreads();
     }
@@ -57,12 +65,9 @@ void wMain::sFindAndExecute(const String& text) {
       sActionList(matches->RowTag(0), matches->Cell(0, 0));
       return;
     }
-    for (int32_t i = 0; i < matches->ListCount(); ++i) {
-      if (matches->CellUppercase(i, 0) == wanted) {
-        sActionList(matches->RowTag(i), matches->Cell(i, 0));
-        return;
-      }
-      YieldToThreads();
+    if (exact >= 0) {
+      sActionList(matches->RowTag(exact), matches->Cell(exact, 0));
+      return;
     }
     if (matches->ListCount() > 0) {
       rrApps()->SetVisible(true);
