@@ -45,6 +45,17 @@ const Stretched& Stretch(const QImage& composed, QSize size, bool withOpaque) {
   return last;
 }
 
+// Every pixel fully opaque (premultiplied pixels then read as they are).
+bool Opaque(const QImage& premultiplied) {
+  const int width = premultiplied.width();
+  for (int y = 0; y < premultiplied.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+    for (int x = 0; x < width; ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Graphics::Impl {
@@ -108,6 +119,16 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, in
   const QImage composed = picture->Composed();
   if (width <= 0 || height <= 0) return;
   const QSize size(width, height);
+  // An opaque picture drawn over the whole of another is a copy of it: Qt
+  // would convert and blend it, in a pool of threads for a large one.
+  if (impl_->picture && x == 0 && y == 0 && composed.size() == size && size == impl_->picture->Image().size() &&
+      Opaque(composed)) {
+    impl_->Check();
+    QImage copy = composed;
+    copy.reinterpretAsFormat(QImage::Format_ARGB32);
+    impl_->picture->Image() = copy;
+    return;
+  }
   if (composed.size() == size && !impl_->shape) {
     impl_->Paint([&](QPainter& p) { p.drawImage(x, y, composed); });
     return;

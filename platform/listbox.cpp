@@ -214,15 +214,10 @@ class ListView : public QTableView, public ControlHost {
     int used = 0, open = 0;
     for (int w : widths) w < 0 ? ++open : used += w;
     const int share = open ? std::max(total - used, 0) / open : 0;
-    // The header finds the least width a column may have from the widest
-    // character of its font, at every resize: found once here instead.
-    QHeaderView* header = horizontalHeader();
-    header->setMinimumSectionSize(header->minimumSectionSize());
     for (size_t i = 0; i < widths.size(); ++i) {
       const int width = widths[i] >= 0 ? widths[i] : (share > 0 ? share : kColumnBeyondView);
-      header->resizeSection(static_cast<int>(i), width);
+      horizontalHeader()->resizeSection(static_cast<int>(i), width);
     }
-    header->setMinimumSectionSize(-1);
   }
 
  protected:
@@ -312,6 +307,10 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   view->verticalHeader()->hide();
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Columns as wide as the design gives them. Left to itself, the header
+  // would hold each to at least the widest character of its font, which it
+  // finds by measuring every glyph of the font, once a font.
+  view->horizontalHeader()->setMinimumSectionSize(1);
   view->horizontalHeader()->setSectionsClickable(false);
   view->horizontalHeader()->setHighlightSections(false);
   view->horizontalHeader()->setStretchLastSection(false);
