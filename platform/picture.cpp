@@ -172,14 +172,14 @@ namespace {
 // The pixels made opaque into pixels, the alpha channel as grey levels into
 // mask (white where the picture is fully transparent).
 void SplitAlpha(const QImage& argb, QImage& pixels, QImage& mask) {
+  const int width = argb.width();
   for (int y = 0; y < argb.height(); ++y) {
     const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       out[x] = in[x] | 0xFF000000u;
-      const int level = 255 - qAlpha(in[x]);
-      grey[x] = qRgb(level, level, level);
+      grey[x] = 0xFF000000u | (255 - qAlpha(in[x])) * 0x010101u;  // the same level in red, green and blue
     }
   }
 }
