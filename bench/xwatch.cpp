@@ -149,15 +149,30 @@ int Drawn(const Args& argv) {
   return 0;
 }
 
-int HotKey(int runs, const Args& args) {
-  const auto [launcherArgv, floorArgv] = TwoCommands(args);
+// The launcher started and hidden, then `runs` turns of `turn` with it (the
+// other command, the floor client or rofi, is the turn's to run); the
+// samples printed. A turn that returns false ends the runs early.
+using Turn = std::function<bool(XSession&, xcb_window_t, const Args& launcher, const Args& other, Samples&)>;
+int InTurns(int runs, const Args& args, const Turn& turn) {
+  const auto [launcherArgv, otherArgv] = TwoCommands(args);
   XSession x;
   pid_t launcher = 0;
   const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
-  const pid_t floor = bench::Spawn(floorArgv);
-  x.Drain(300);  // the floor client holds its key
   Samples samples;
-  for (int i = 0; i < runs; ++i) {
+  for (int i = 0; i < runs && turn(x, window, launcherArgv, otherArgv, samples); ++i) {
+  }
+  bench::StopAll();
+  samples.Print();
+  return 0;
+}
+
+int HotKey(int runs, const Args& args) {
+  pid_t floor = 0;
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& floorArgv, Samples& samples) {
+    if (!floor) {
+      floor = bench::Spawn(floorArgv);
+      x.Drain(300);  // the floor client holds its key
+    }
     const XSession::Drawing ours = ShowLauncher(x, window);
     Check(ours.ms >= 0, "the launcher window was not drawn");
     samples.Add("ours_ms", ours.ms);
@@ -172,20 +187,12 @@ int HotKey(int runs, const Args& args) {
     mark = x.Mark();
     x.Press(kFloorKey);
     Check(x.WaitFor(XSession::kUnmap, mapped->window, mark, kShowMs).has_value(), "the floor window stayed");
-  }
-  bench::Stop(floor);
-  bench::Stop(launcher);
-  samples.Print();
-  return 0;
+    return true;
+  });
 }
 
 int Matches(int runs, const std::string& text, const std::string& names, const Args& args) {
-  const auto [launcherArgv, rofiArgv] = TwoCommands(args);
-  XSession x;
-  pid_t launcher = 0;
-  const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
-  Samples samples;
-  for (int i = 0; i < runs; ++i) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
     ShowLauncher(x, window);
     TypeAndSettle(x, text);
     size_t mark = x.Mark();
@@ -204,10 +211,8 @@ int Matches(int runs, const std::string& text, const std::string& names, const A
     Check(theirs.ms >= 0, "rofi did not redraw");
     samples.Add("rofi_ms", theirs.ms);
     bench::Stop(rofi);
-  }
-  bench::Stop(launcher);
-  samples.Print();
-  return 0;
+    return true;
+  });
 }
 
 // Presses Return and waits for the stopwatch program's note; milliseconds
@@ -226,12 +231,7 @@ double ReturnToStarted(XSession& x, const std::string& file) {
 }
 
 int Launch(int runs, const std::string& text, const std::string& file, const Args& args) {
-  const auto [launcherArgv, rofiArgv] = TwoCommands(args);
-  XSession x;
-  pid_t launcher = 0;
-  const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
-  Samples samples;
-  for (int i = 0; i < runs; ++i) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
     ShowLauncher(x, window);
     TypeAndSettle(x, text);
     const size_t mark = x.Mark();
@@ -245,28 +245,20 @@ int Launch(int runs, const std::string& text, const std::string& file, const Arg
     TypeAndSettle(x, text);
     samples.Add("rofi_ms", ReturnToStarted(x, file));
     bench::Stop(rofi);
-  }
-  bench::Stop(launcher);
-  samples.Print();
-  return 0;
+    return true;
+  });
 }
 
 int Second(int runs, const Args& args) {
-  const auto [launcherArgv, floorArgv] = TwoCommands(args);
-  XSession x;
-  pid_t launcher = 0;
-  const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
-  Samples samples;
-  for (int i = 0; i < runs; ++i) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args& launcherArgv, const Args& floorArgv,
+                                 Samples& samples) {
     size_t mark = x.Mark();
     auto start = Clock::now();
     const pid_t second = bench::Spawn(launcherArgv);
     const auto shown = x.WaitFor(XSession::kMap, window, mark, 3000);
     if (!shown) {
-      bench::Stop(second);
-      bench::Stop(launcher);
       std::printf("ours_ms unavailable (a second start does not show the running launcher)\n");
-      return 0;
+      return false;
     }
     samples.Add("ours_ms", bench::MsBetween(start, shown->at));
     HideLauncher(x, window);
@@ -279,10 +271,8 @@ int Second(int runs, const Args& args) {
     Check(mapped.has_value(), "the floor client did not show its window");
     samples.Add("floor_ms", bench::MsBetween(start, mapped->at));
     bench::Stop(floor);
-  }
-  bench::Stop(launcher);
-  samples.Print();
-  return 0;
+    return true;
+  });
 }
 
 int Usage() {
