@@ -176,6 +176,22 @@ TEST_F(ListboxTest, CellsShowTheirTextAsItIsNow) {
   EXPECT_NE(picture(0), picture(1));
 }
 
+// Letter case aside means folded to lower case: the signs between the upper-
+// and the lower-case letters sort before letters, in ASCII and beyond it.
+TEST_F(ListboxTest, SortFoldsToLowerCase) {
+  for (const std::string beyond : {"", "é"}) {
+    auto list = OpenList();
+    AddRows(*list, {beyond + "b_", beyond + "B[", beyond + "b", beyond + "_", beyond + "`", beyond + "A",
+                    beyond + "a@"});
+    list->SetSortedColumn(0);
+    list->Sort();
+    std::vector<std::string> expected;
+    for (const char* name : {"_", "`", "A", "a@", "b", "B[", "b_"}) expected.push_back(beyond + name);
+    EXPECT_EQ(Column(*list, 0), expected) << "beyond ASCII: " << !beyond.empty();
+    window_->Close();
+  }
+}
+
 TEST_F(ListboxTest, SingleSelection) {
   auto list = OpenList();
   AddRows(*list, {"A", "B", "C"});
