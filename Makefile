@@ -9,8 +9,9 @@ DEB_PACKAGES = cmake g++ make pkg-config \
   libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev libxcb-damage0-dev x11proto-dev \
   libgtest-dev libgmock-dev fonts-dejavu-core \
   bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 findutils grep
-# What `make bench` needs beyond the build: the peer it is measured against.
-BENCH_PACKAGES = rofi
+# What `make bench` needs beyond the build: the peer it is measured against
+# and the message bus a desktop session has.
+BENCH_PACKAGES = rofi dbus-daemon
 # The benchmarks time the program as it ships: optimised, without the
 # assertions that the tests build in, in a folder of their own.
 BENCH_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVANTOREK_TESTS=OFF
