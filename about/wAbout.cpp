@@ -10,6 +10,7 @@
 #include "controls/Pictures.h"
 #include "controls/RankedRow.h"
 #include "platform/database.h"
+#include "platform/folderitem.h"
 #include "platform/screen.h"
 #include "platform/thread.h"
 
@@ -146,7 +147,7 @@ void wAbout::_CreateControls0() {
                               &wAbout::rbWhere_Action);
   const auto key = group("grp2", 106, "Launch Key");
   MakeRadioSet<class rbKey>(*this, "rbKey", key,
-                            {{0, 33, 131, 151, "Command + Return"}, {1, 204, 131, 151, "Command + Space"}},
+                            {{0, 33, 131, 151, "Super + Return"}, {1, 204, 131, 151, "Super + Space"}},
                             &wAbout::rbKey_Action);
 
   const auto list = AddControl<Listbox>("lstAppStats");
@@ -176,9 +177,9 @@ void wAbout::_CreateControls0() {
     made->SetAcceptFocus(false);
     return made;
   };
-  button("butSaveFile", kPreferencesTab, 326, save(), "Save Preferences")->Action = [this](AutoButton& control) {
-    butSaveFile_Action(control);
-  };
+  const auto butSaveFile = button("butSaveFile", kPreferencesTab, 326, save(), "Save Preferences");
+  butSaveFile->SetAutoDeactivate(true);
+  butSaveFile->Action = [this](AutoButton& control) { butSaveFile_Action(control); };
   button("butExportTAB", kStatisticsTab, 329, exportstats(), "Export as TAB Limited");
   button("butExportXLS", kStatisticsTab, 266, exportstats(), "Export as XLS File");
   button("butClearStats", kStatisticsTab, 19, cleardatabase(), "Clear the Statistics Database")->Action =
@@ -222,12 +223,17 @@ void wAbout::rbKey_Action(RadioButton& control) {
   }
 }
 
-// A settings file that cannot be written keeps the window open with the
-// choices still shown, so that nothing is lost without a word.
+// A settings file that cannot be made or written keeps the window open with
+// the choices still shown, so that nothing is lost without a word.
 void wAbout::butSaveFile_Action(AutoButton& /*control*/) {
+  bool saved = false;
   try {
     mGeneralSettings::sSavePrefs(pPosition, pHotKeyChoice);
+    saved = true;
   } catch (const NilObjectException&) {
+  } catch (const IOException&) {
+  }
+  if (!saved) {
     mCodeBaseStd::sDisplayWarningMessage("Preferences Not Saved ...");
     return;
   }

@@ -26,6 +26,7 @@ class Vantorek : public platform::Application {
 
  protected:
   void Event_Open() override;
+  void Event_Reopen() override;
 
  private:
   void sStartup();

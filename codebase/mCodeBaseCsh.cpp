@@ -151,10 +151,12 @@ Ref<RecordSet> APP_f_Cache_FetchAllApplicationRecords() {
   }
 }
 
+// The transaction ends either way; True only when the rows went for good.
 bool APP_f_Cache_DeleteAppRecords() {
   Ref<Database> db = ConnectForWork();
   if (!db) return false;
-  return db->SQLExecute("DELETE FROM csh_app_main") && db->Commit();
+  const bool deleted = db->SQLExecute("DELETE FROM csh_app_main");
+  return db->Commit() && deleted;
 }
 
 }  // namespace mCodeBaseCsh

@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace mCodeBaseStd {
 
-void sSetPlatformVariable() { mCodeBaseGlv::SETpPlatform("M"); }
+void sSetPlatformVariable() { mCodeBaseGlv::SETpPlatform("L"); }
 
 void sSetFileNameConstants() {
   mCodeBaseGlv::SETpGeneralSettingsFileName(SpecialFolder::Preferences()->AbsolutePath() +

@@ -7,7 +7,8 @@ namespace mGeneralSettings {
 
 void sLoadPrefs();
 // Sets both values, then rewrites the settings file with them; throws
-// NilObjectException (values already set) when the file cannot be written.
+// NilObjectException when the file cannot be made and IOException when it
+// cannot be written (values already set, the file as it was).
 void sSavePrefs(const platform::String& position, const platform::String& hotKeyChoice);
 platform::String GETpPosition();
 platform::String GETpHotKeyChoice();

@@ -31,7 +31,7 @@ void AutoButton::Event_Open() {
     enabledIcon = Backdrop();
     disabledIcon = makeDisabledIcon(Backdrop());
     pressedIcon = makePressedIcon(Backdrop());
-    if (!Enabled()) SetBackdrop(disabledIcon);
+    if (!Enabled() || !Active()) SetBackdrop(disabledIcon);
   }
   Raise(open);
 }
@@ -75,7 +75,11 @@ Ref<Picture> AutoButton::makePressedIcon(const Ref<Picture>& source) {
 
 void AutoButton::paintIcon() {
   if (Toggle && toggleOn) return;
-  SetBackdrop(Enabled() ? enabledIcon : disabledIcon);
+  SetBackdrop(Enabled() && Active() ? enabledIcon : disabledIcon);
+}
+
+void AutoButton::ActiveChanged() {
+  if (enabledIcon) paintIcon();
 }
 
 void AutoButton::enableMe() {

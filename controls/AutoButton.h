@@ -39,6 +39,8 @@ class AutoButton : public platform::Canvas {
 
  protected:
   bool dragOutside = false;
+  // Deactivated with its window, the button shows its disabled face.
+  void ActiveChanged() override;
 
  private:
   void Raise(const std::function<void(AutoButton&)>& event);

@@ -6,11 +6,20 @@
 #include <QDesktopServices>
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/dispatch.h"
+#include "platform/start.h"
+#include "platform/thread.h"
 #include "platform/window.h"
+#include "platform/windowsystem.h"
 
 namespace platform {
 
@@ -36,7 +45,17 @@ Ref<Picture> CopyOf(const Ref<Picture>& source) {
 void InitPlatform(int& argc, char** argv) {
   static QApplication* qapp = nullptr;
   if (qapp) return;
-  qapp = new QApplication(argc, argv);
+  // Qt keeps both for the whole run. The platform is asked for on the
+  // command line, not in the environment, which the programs that the
+  // launcher starts inherit.
+  static std::vector<char*> arguments(argv, argv + argc);
+  static std::string platform = detail::QtPlatformToAsk(
+      std::getenv("QT_QPA_PLATFORM"), std::vector<std::string>(argv, argv + argc), detail::X11DisplayReachable);
+  static char platformOption[] = "-platform";
+  if (!platform.empty()) arguments.insert(arguments.end(), {platformOption, platform.data()});
+  static int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  qapp = new QApplication(count, arguments.data());
   // The launcher lives hidden: closing or hiding its last window never ends the run.
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -47,9 +66,16 @@ Application::Application() { g_application = this; }
 
 Application::~Application() {
   if (g_application == this) g_application = nullptr;
+  delete laterStartsNotifier_;
+  if (laterStarts_ >= 0) ::close(laterStarts_);
 }
 
-void Application::SetMenuBar(const Ref<MenuItem>& bar) { menuBar_ = bar; }
+// The bar's shortcuts work in every window of the program: those open now,
+// and each window made later takes them as it is made.
+void Application::SetMenuBar(const Ref<MenuItem>& bar) {
+  menuBar_ = bar;
+  for (const Ref<Window>& window : OpenWindows()) AttachMenuBar(window->Widget(), bar);
+}
 
 int32_t Application::MajorVersion() const { return VANTOREK_VERSION_MAJOR; }
 int32_t Application::MinorVersion() const { return VANTOREK_VERSION_MINOR; }
@@ -65,6 +91,11 @@ Ref<FolderItem> Application::ExecutableFile() const { return New<FolderItem>(Exe
 int Application::Run() {
   QTimer::singleShot(0, qApp, [this] {
     Dispatch("Open", [&] { Event_Open(); });
+    // Starts made meanwhile have waited on the socket until now.
+    if (laterStarts_ >= 0 && !laterStartsNotifier_) {
+      laterStartsNotifier_ = new QSocketNotifier(laterStarts_, QSocketNotifier::Read);
+      QObject::connect(laterStartsNotifier_, &QSocketNotifier::activated, [this] { AcceptLaterStarts(); });
+    }
     // What start-up used and let go (pictures decoded, composed and
     // scaled) goes back to the system: a program that waits hidden for
     // its hot key keeps only what it holds.
@@ -73,11 +104,18 @@ int Application::Run() {
   return QApplication::exec();
 }
 
+void Application::ListenForLaterStarts(int socket) { laterStarts_ = socket; }
+
+void Application::AcceptLaterStarts() {
+  while (AcceptLaterStart(laterStarts_))
+    detail::WhenInputFree([this] { Dispatch("Reopen", [&] { Event_Reopen(); }); });
+}
+
 // Every window closes through its Close event before the loop ends, hidden
 // ones too, so that what a window keeps at its close is kept at the end.
-void Application::Quit() {
+void Application::Quit(int status) {
   CloseAllWindows();
-  QCoreApplication::quit();
+  QCoreApplication::exit(status);
 }
 
 DockItem::DockItem() {

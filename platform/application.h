@@ -11,6 +11,8 @@
 #include "platform/picture.h"
 #include "platform/ref.h"
 
+class QSocketNotifier;
+
 namespace platform {
 
 // The application icon: the framework's Dock tile. Badges are drawn on a copy
@@ -36,6 +38,7 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   Ref<MenuItem> MenuBar() const { return menuBar_; }
+  // The program's menu bar: its shortcuts work in every window.
   void SetMenuBar(const Ref<MenuItem>& bar);
   int32_t MajorVersion() const;
   int32_t MinorVersion() const;
@@ -46,22 +49,36 @@ class Application {
   // Runs the event loop: raises Open once the loop has started, returns when
   // the quit item (or Quit) ends it.
   int Run();
-  // Closes every window through its Close event, then ends the loop.
-  void Quit();
+  // Each later start of the program that reaches this socket (see ClaimStart)
+  // raises Reopen, from the end of the Open event on. The application owns
+  // the socket from now on.
+  void ListenForLaterStarts(int socket);
+  // Closes every window through its Close event, then ends the loop; Run
+  // returns the status.
+  void Quit(int status = 0);
 
  protected:
   virtual void Event_Open() {}
+  // The program was started again while it runs (from a desktop shortcut or
+  // its menu entry), once for each such start. Held back, as keys are, while
+  // a wait holds user input.
+  virtual void Event_Reopen() {}
 
  private:
+  void AcceptLaterStarts();
+
   Ref<MenuItem> menuBar_;
   Ref<::platform::DockItem> dock_;
+  int laterStarts_ = -1;
+  QSocketNotifier* laterStartsNotifier_ = nullptr;
 };
 
 // The registered application object.
 Application* TheApplication();
 
-// Must run before anything else touches the platform (creates the Qt
-// application object).
+// Must run before anything else touches the platform: creates the Qt
+// application object, on X11 where an X display is reachable and the user
+// named no platform (see windowsystem.h).
 void InitPlatform(int& argc, char** argv);
 
 // The bundle's "Resources" folder: beside the executable's folder. Nil when missing.

@@ -17,6 +17,8 @@ struct Control::Impl {
   int32_t index = -1;
   bool visible = true;
   bool enabled = true;
+  bool autoDeactivate = false;
+  bool windowActive = false;
   int32_t tabIndex = 0;
   Control* parent = nullptr;
   int32_t panel = 0;
@@ -64,6 +66,22 @@ void Control::SetVisible(bool visible) {
 }
 
 bool Control::Enabled() const { return impl_->enabled; }
+
+bool Control::AutoDeactivate() const { return impl_->autoDeactivate; }
+
+void Control::SetAutoDeactivate(bool deactivates) {
+  const bool was = Active();
+  impl_->autoDeactivate = deactivates;
+  if (Active() != was) ActiveChanged();
+}
+
+bool Control::Active() const { return !impl_->autoDeactivate || impl_->windowActive; }
+
+void Control::WindowActivated(bool active) {
+  const bool was = Active();
+  impl_->windowActive = active;
+  if (Active() != was) ActiveChanged();
+}
 
 void Control::SetEnabled(bool enabled) {
   impl_->enabled = enabled;

@@ -47,6 +47,12 @@ class Control : public std::enable_shared_from_this<Control> {
   void SetEnabled(bool enabled);
   std::string HelpTag() const;
   void SetHelpTag(const std::string& text);
+  // A control that deactivates with its window is not active while its
+  // window is not the active window (a control that does not is always
+  // active); it draws itself so as ActiveChanged tells it.
+  bool AutoDeactivate() const;
+  void SetAutoDeactivate(bool deactivates);
+  bool Active() const;
 
   // Keyboard focus: whether the control takes it, and its place in the tab
   // order among the controls of the same frame.
@@ -80,6 +86,8 @@ class Control : public std::enable_shared_from_this<Control> {
   void AttachTo(Window* window, const std::string& name);
   // Its window is closing: the widget raises no more events.
   void Release();
+  // Its window has become the active window, or stopped being it.
+  void WindowActivated(bool active);
 
  protected:
   explicit Control(QWidget* widget);
@@ -91,6 +99,8 @@ class Control : public std::enable_shared_from_this<Control> {
   void UpdateShown();
   // The frame or window the control sits in has changed.
   virtual void Placed() {}
+  // Active() has changed.
+  virtual void ActiveChanged() {}
 
  private:
   bool Shows() const;

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -24,9 +23,11 @@ struct Connection {
 // A selection read as the caller steps through it. The statement gives one
 // row at a time and only the current row is kept: a caller that stops after
 // ten rows of a large table has read ten, and one that reads them all holds
-// one. Going back to a row already passed runs the statement again. The
-// record set holds its connection, which ends when the last record set
-// drops it.
+// one. The statement stands one row ahead of the one kept, so that it lets
+// go of its locks as soon as the last row is kept: a selection of one row,
+// or one read to its end, keeps no other program from writing. Going back
+// to a row already passed runs the statement again. The record set holds
+// its connection, which ends when the last record set drops it.
 struct ResultData {
   std::vector<std::string> names;
   std::vector<std::string> origins;  // source column of each field
@@ -50,7 +51,7 @@ struct ResultData {
   int Step();
   // Makes row n's values the ones held; false when there is no row n.
   bool Fetch(size_t n);
-  // Holds the values of the row the statement has just given.
+  // Holds the values of the row the statement has just given, and steps on.
   void Load();
   // The current row's values.
   std::vector<SqlValue>& Current();
@@ -168,11 +169,12 @@ int detail::ResultData::Step() {
 bool detail::ResultData::Fetch(size_t n) {
   if (rowOf == n) return true;
   if (total && n >= *total) return false;
-  if (given > n) {
+  // The statement stands on row given - 1.
+  if (given > n + 1) {
     sqlite3_reset(stmt);
     given = 0;
   }
-  while (given <= n)
+  while (given < n + 1)
     if (Step() != SQLITE_ROW) return false;
   Load();
   return true;
@@ -182,6 +184,7 @@ void detail::ResultData::Load() {
   row.resize(names.size());
   for (size_t c = 0; c < names.size(); ++c) ReadColumn(stmt, static_cast<int>(c), row[c]);
   rowOf = given - 1;
+  Step();
 }
 
 std::vector<SqlValue>& detail::ResultData::Current() {
@@ -205,7 +208,7 @@ int32_t DatabaseField::IntegerValue() const {
   if (v.kind == SqlValue::Integer) i = v.integer;
   else if (v.kind == SqlValue::Real) i = static_cast<int64_t>(std::clamp(v.real, -9.0e18, 9.0e18));
   else if (v.kind == SqlValue::Text) i = std::strtoll(v.bytes.c_str(), nullptr, 10);
-  return static_cast<int32_t>(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX));
+  return ClampInt32(i);
 }
 
 void DatabaseField::SetValue(int64_t value) {
@@ -265,9 +268,9 @@ void RecordSet::Edit() {
   data_->editing = true;
 }
 
-void RecordSet::Update() {
+bool RecordSet::Update() {
   const auto& connection = data_->connection;
-  if (!connection || data_->table.empty() || IsEOF() || !data_->editing) return;
+  if (!connection || data_->table.empty() || IsEOF() || !data_->editing) return false;
   const auto& before = data_->original;
   const auto& after = data_->row;
   std::string set;
@@ -278,17 +281,21 @@ void RecordSet::Update() {
     set += (set.empty() ? "" : ", ") + QuoteIdentifier(data_->origins[c]) + " = ?";
     params.push_back(after[c]);
   }
-  if (set.empty()) return;
+  if (set.empty()) return true;
   for (size_t c = 0; c < before.size(); ++c) {
     where += (where.empty() ? "" : " AND ") + QuoteIdentifier(data_->origins[c]) + " IS ?";
     params.push_back(before[c]);
   }
   const std::string table = QuoteIdentifier(data_->table);
-  Run(connection->db,
-      "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where + " LIMIT 1)",
-      params);
+  if (Run(connection->db,
+          "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where +
+              " LIMIT 1)",
+          params) != SQLITE_OK ||
+      sqlite3_changes(connection->db) != 1)
+    return false;
   data_->original = after;
   data_->dirty.assign(data_->names.size(), false);
+  return true;
 }
 
 void DatabaseRecord::Column(const String& name, const String& value) { values_.emplace_back(name, TextValue(value)); }
@@ -397,12 +404,16 @@ bool Database::InsertRecord(const String& table, const DatabaseRecord& record) {
          Fail();
 }
 
+// A commit that fails rolls back: the transaction never stays open, and
+// nothing of it is kept.
 bool Database::Commit() {
   if (!connection_) return false;
   if (!connection_->inTransaction) return true;
-  if (Run(connection_->db, "COMMIT", {}) != SQLITE_OK) return Fail();
   connection_->inTransaction = false;
-  return true;
+  if (Run(connection_->db, "COMMIT", {}) == SQLITE_OK) return true;
+  Fail();
+  if (!sqlite3_get_autocommit(connection_->db)) Run(connection_->db, "ROLLBACK", {});
+  return false;
 }
 
 void Database::Close() { connection_.reset(); }

@@ -55,8 +55,9 @@ class RecordSet {
   bool IsEOF() const;
   void Edit();
   // Writes the edited fields back into the first row of the source table
-  // that still holds the row's original values.
-  void Update();
+  // that still holds the row's original values. False when no row was
+  // written: the record set then keeps its edits as unwritten.
+  bool Update();
 
  private:
   Ref<DatabaseField> FieldAt(size_t column) const;
@@ -93,6 +94,7 @@ class Database {
   bool SQLExecute(const String& sql, const std::vector<String>& params = {});
   Ref<RecordSet> SQLSelect(const String& sql, const std::vector<String>& params = {});
   bool InsertRecord(const String& table, const DatabaseRecord& record);
+  // False when the transaction could not be committed; it is rolled back then.
   bool Commit();
   void Close();
   int32_t ErrorCode() const { return errorCode_; }

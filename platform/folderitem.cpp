@@ -1,6 +1,7 @@
 #include "platform/folderitem.h"
 
 #include "platform/picture.h"
+#include "platform/start.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +19,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -51,6 +54,22 @@ std::string ParentPath(const std::string& path) {
 std::string FileName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path names once its links are followed, also a last one that
+// names nothing yet; empty when the links cannot be read or go round.
+std::string LinkedFile(std::string path) {
+  constexpr int kMostLinks = 40;  // as the system's own limit
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return {};
+    const std::string next(buffer, static_cast<size_t>(n));
+    path = next.front() == '/' ? next : ParentPath(path) + "/" + next;
+  }
+  return {};
 }
 
 // The program inside a bundle folder: Contents/MacOS/<name>, AppRun, an
@@ -135,10 +154,25 @@ String TextInputStream::ReadLine() {
   return line;
 }
 
-TextOutputStream::~TextOutputStream() { Close(); }
+TextOutputStream::TextOutputStream(int fd, std::string temp, std::string target)
+    : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+
+TextOutputStream::~TextOutputStream() { Discard(); }
+
+void TextOutputStream::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void TextOutputStream::Fail(int error) {
+  Discard();
+  throw IOException(target_ + ": " + std::strerror(error));
+}
 
 void TextOutputStream::WriteLine(std::string_view line) {
-  if (fd_ < 0) return;
+  if (fd_ < 0) Fail(EBADF);
   std::string data(line);
   data += EndOfLine;
   const char* p = data.data();
@@ -146,15 +180,29 @@ void TextOutputStream::WriteLine(std::string_view line) {
   while (left > 0) {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
     p += n;
     left -= static_cast<size_t>(n);
   }
 }
 
+// The new text is on the disk before it takes the old one's place, so that
+// a power cut leaves one or the other whole. The folder is synced too, for
+// the rename to last; by then the file is replaced, so a failure there is
+// not one of the save.
 void TextOutputStream::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
   fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temp_.clear();
+  const int folder = ::open(ParentPath(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
 }
 
 FolderItem::FolderItem(std::string path) : path_(StripTrailingSlash(std::move(path))) {}
@@ -227,15 +275,29 @@ Ref<TextInputStream> FolderItem::OpenAsTextFile() const {
   return New<TextInputStream>(std::move(content));
 }
 
+// Only a regular file that may be written is replaced: a named pipe or a
+// folder in its place, or a file locked against writing, is a file that
+// cannot be made. Links are followed, so that the file they name is written
+// (made, when it does not exist yet) and the links stay. The new text goes to
+// a hidden file of its own beside that one, named after it and the process,
+// with the old file's permissions (a new file's: 0644 less the umask).
 Ref<TextOutputStream> FolderItem::CreateTextFile() const {
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
+  std::string target = LinkedFile(path_);
+  if (target.empty()) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) return nullptr;
+  const std::string stem = ParentPath(target) + "/." + FileName(target) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = stem + std::to_string(attempt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0644);
+    if (fd >= 0) {
+      if (exists) ::fchmod(fd, st.st_mode & 07777);
+      return New<TextOutputStream>(fd, std::move(temp), std::move(target));
+    }
+    if (errno != EEXIST) return nullptr;
   }
-  return New<TextOutputStream>(fd);
+  return nullptr;
 }
 
 Ref<Picture> FolderItem::OpenAsPicture() const { return OpenPictureFile(path_); }
@@ -265,14 +327,8 @@ Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {
 namespace SpecialFolder {
 
 Ref<FolderItem> Preferences() {
-  std::string dir;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-    dir = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    dir = std::string(home) + "/.config";
-  } else {
-    return nullptr;
-  }
+  const std::string dir = PreferencesPath();
+  if (dir.empty()) return nullptr;
   if (!IsDir(dir) && !QDir().mkpath(QString::fromStdString(dir))) return nullptr;
   if (!IsDir(dir)) return nullptr;
   return New<FolderItem>(dir);

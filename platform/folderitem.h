@@ -3,6 +3,7 @@
 // a folder's path followed directly by a name is that item's path.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,34 @@ class TextInputStream {
   size_t pos_ = 0;
 };
 
+// A file that could not be written; it holds what it held before.
+class IOException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A new text for a file, which takes the file's place whole at Close: the
+// file holds either what it held before or all of the new text, also when
+// the program stops in between. Dropped without Close, the stream leaves the
+// file as it was.
 class TextOutputStream {
  public:
-  explicit TextOutputStream(int fd) : fd_(fd) {}
+  // fd: the new text's own file at temp, which replaces target at Close.
+  TextOutputStream(int fd, std::string temp, std::string target);
   ~TextOutputStream();
   TextOutputStream(const TextOutputStream&) = delete;
   TextOutputStream& operator=(const TextOutputStream&) = delete;
+  // Both raise IOException when the text cannot be written: the file then
+  // keeps what it held before, and the stream is closed.
   void WriteLine(std::string_view line);
   void Close();
 
  private:
+  void Discard();
+  [[noreturn]] void Fail(int error);
   int fd_;
+  std::string temp_;
+  std::string target_;
 };
 
 class FolderItem {
@@ -53,9 +71,10 @@ class FolderItem {
   Ref<FolderItem> Child(const String& name) const;
   Ref<FolderItem> Parent() const;
 
-  Ref<TextInputStream> OpenAsTextFile() const;   // nil when it cannot be read
-  Ref<TextOutputStream> CreateTextFile() const;  // replaces the file; nil when it cannot be made
-  Ref<Picture> OpenAsPicture() const;            // nil when no readable picture
+  Ref<TextInputStream> OpenAsTextFile() const;  // nil when it cannot be read
+  // A new text for the file (made when missing); nil when it cannot be made.
+  Ref<TextOutputStream> CreateTextFile() const;
+  Ref<Picture> OpenAsPicture() const;  // nil when no readable picture
   // Starts the item, detached: a bundle folder by its executable, an
   // executable file directly, anything else with the desktop's opener.
   // Never through a shell. False when nothing could be started.

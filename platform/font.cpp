@@ -1,7 +1,9 @@
 #include "platform/font.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,21 @@ QFont FontFor(const std::string& name, double size, bool bold) {
   font.setPixelSize(std::max(1, pixels));
   font.setBold(bold);
   return font;
+}
+
+// Measured in doubling steps: never more than twice what shows is laid out.
+QString TextReaching(const QString& text, const QFont& font, double width) {
+  constexpr qsizetype kFirstStep = 64;
+  const QFontMetricsF metrics(font);
+  qsizetype length = kFirstStep;
+  while (length < text.size() && metrics.horizontalAdvance(text.left(length)) <= width) length *= 2;
+  if (length >= text.size()) return text;
+  // The character boundary is looked for in a stretch as long again, not in
+  // the whole text.
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(2 * length));
+  graphemes.setPosition(length);
+  if (!graphemes.isAtBoundary()) graphemes.toNextBoundary();
+  return text.left(graphemes.position());
 }
 
 }  // namespace platform

@@ -79,12 +79,16 @@ QObject* Courier() {
 void PostPress(const Registration& r) {
   QObject* courier = Courier();
   const int32_t signature = r.signature, id = r.id;
-  if (!courier) {
+  const bool fromX11 = !r.throughTestBackend;
+  const auto deliver = [signature, id, fromX11] {
     detail::DeliverHotKeyPress(signature, id);
+    if (fromX11) detail::X11HotKeyHandled();
+  };
+  if (!courier) {
+    deliver();
     return;
   }
-  QMetaObject::invokeMethod(
-      courier, [signature, id] { detail::DeliverHotKeyPress(signature, id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(courier, deliver, Qt::QueuedConnection);
 }
 
 const Registration* Find(const KeyCombination& combination, bool throughTestBackend) {
@@ -107,8 +111,10 @@ void DeliverHotKeyPress(int32_t signature, int32_t id) {
   }
 }
 
-void X11HotKeyPressed(const KeyCombination& combination) {
-  if (const Registration* r = Find(combination, false)) PostPress(*r);
+bool X11HotKeyPressed(const KeyCombination& combination) {
+  const Registration* r = Find(combination, false);
+  if (r) PostPress(*r);
+  return r != nullptr;
 }
 
 }  // namespace detail

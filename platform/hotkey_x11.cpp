@@ -6,12 +6,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/hotkey.h"
+#include "platform/x11.h"
 
 namespace platform::detail {
 
@@ -38,14 +42,6 @@ struct Grab {
 std::vector<Grab>& Grabs() {
   static std::vector<Grab> grabs;
   return grabs;
-}
-
-// Qt's X connection, or null where Qt does not run on X11. The offscreen
-// platform offers the X11 interface too, with a null connection.
-xcb_connection_t* QtConnection() {
-  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
 }
 
 std::vector<xcb_keycode_t> KeycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
@@ -94,19 +90,87 @@ void Release(const Grab& grab) {
   xcb_flush(grab.connection);
 }
 
+// A press of a grabbed combination freezes the keyboard: the server keeps
+// every key typed after it until we let go. We let go once the keyboard has
+// somewhere of ours to go: a window of ours gets the focus (the window the
+// press shows, which a window manager focuses some time after the press), or
+// the press's handlers are done and no window of ours is still coming up.
+// So the first keys typed right after the hot key reach the window it shows
+// instead of the program that had the focus. Should the focus never come
+// (a window manager that refuses it), the keyboard goes back after a while.
+class KeyboardHold {
+ public:
+  static constexpr int kLongestHoldMs = 1000;
+
+  void Begin(xcb_connection_t* connection) {
+    connection_ = connection;
+    if (!timer_) {
+      timer_ = new QTimer(qGuiApp);
+      timer_->setSingleShot(true);
+      QObject::connect(timer_, &QTimer::timeout, [this] { End(); });
+    }
+    timer_->start(kLongestHoldMs);
+  }
+
+  void End() {
+    if (!connection_) return;
+    if (connection_ == x11::Connection()) {
+      xcb_allow_events(connection_, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+      xcb_flush(connection_);
+    }
+    connection_ = nullptr;
+    if (timer_) timer_->stop();
+  }
+
+  void FocusCame(const xcb_focus_in_event_t& focus) {
+    // Focus moving to or from a grab, or following the pointer, is no window
+    // of ours taking the keyboard.
+    if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB) return;
+    if (focus.detail == XCB_NOTIFY_DETAIL_POINTER || focus.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+        focus.detail == XCB_NOTIFY_DETAIL_NONE)
+      return;
+    End();
+  }
+
+  void HandlersDone() {
+    if (!AWindowIsComingUp()) End();
+  }
+
+ private:
+  // Shown but not yet on the screen: the window system still has to map it
+  // and give it the keyboard.
+  static bool AWindowIsComingUp() {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow* w) {
+      return w->isVisible() && !w->isExposed() && !(w->flags() & Qt::WindowDoesNotAcceptFocus);
+    });
+  }
+
+  xcb_connection_t* connection_ = nullptr;
+  QPointer<QTimer> timer_;
+};
+
+KeyboardHold& Hold() {
+  static KeyboardHold hold;
+  return hold;
+}
+
 class PressFilter final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_FOCUS_IN) Hold().FocusCame(*static_cast<const xcb_focus_in_event_t*>(message));
+    if (type != XCB_KEY_PRESS) return false;
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     for (const Grab& grab : Grabs()) {
       // XKB reports the keyboard group above the eight modifier bits.
       const uint16_t modifiers = press->state & 0xff & ~grab.lockMask;
       if (modifiers == grab.combination.modifiers &&
           std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) != grab.keycodes.end()) {
-        X11HotKeyPressed(grab.combination);
+        Hold().Begin(grab.connection);
+        if (!X11HotKeyPressed(grab.combination)) Hold().End();
         return true;
       }
     }
@@ -122,7 +186,7 @@ PressFilter& Filter() {
 }  // namespace
 
 int32_t GrabX11(const KeyCombination& combination) {
-  xcb_connection_t* c = QtConnection();
+  xcb_connection_t* c = x11::Connection();
   if (!c) return HotKey::kNoWindowSystem;
   const std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter> symbols(xcb_key_symbols_alloc(c));
   Grab grab;
@@ -141,8 +205,11 @@ int32_t GrabX11(const KeyCombination& combination) {
   // All requests first, then their answers: one round trip for the lot.
   std::vector<xcb_void_cookie_t> cookies;
   ForEachKey(grab, [&](xcb_window_t root, xcb_keycode_t keycode, uint16_t modifiers) {
-    cookies.push_back(xcb_grab_key_checked(c, 0, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
-                                           XCB_GRAB_MODE_ASYNC));
+    // Keys typed while the combination is held go where they would have gone
+    // anyway when that is a window of ours (owner events), and the keyboard
+    // stays frozen from the press on (synchronous) until the hold lets go.
+    cookies.push_back(xcb_grab_key_checked(c, 1, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+                                           XCB_GRAB_MODE_SYNC));
   });
   int32_t error = 0;
   for (xcb_void_cookie_t cookie : cookies) {
@@ -165,9 +232,14 @@ void UngrabX11(const KeyCombination& combination) {
                                [&](const Grab& g) { return g.combination == combination; });
   if (it == grabs.end()) return;
   // Once Qt's connection is gone the server has dropped the grabs with it.
-  if (it->connection == QtConnection()) Release(*it);
+  if (it->connection == x11::Connection()) Release(*it);
   grabs.erase(it);
-  if (grabs.empty() && qGuiApp) qGuiApp->removeNativeEventFilter(&Filter());
+  if (grabs.empty()) {
+    Hold().End();
+    if (qGuiApp) qGuiApp->removeNativeEventFilter(&Filter());
+  }
 }
+
+void X11HotKeyHandled() { Hold().HandlersDone(); }
 
 }  // namespace platform::detail

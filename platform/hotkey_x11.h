@@ -20,7 +20,11 @@ int32_t GrabX11(const KeyCombination& combination);
 void UngrabX11(const KeyCombination& combination);
 
 // Raised on the main thread when a grabbed combination is pressed; defined
-// with the registrations.
-void X11HotKeyPressed(const KeyCombination& combination);
+// with the registrations. False when no registration holds it (nothing will
+// handle the press).
+bool X11HotKeyPressed(const KeyCombination& combination);
+
+// The handlers of a press have run (see the keyboard hold in the .cpp).
+void X11HotKeyHandled();
 
 }  // namespace platform::detail

@@ -30,6 +30,11 @@ int32_t MacKeyCode(const QKeyEvent& event) {
   }
 }
 
+bool TakesKeyboard(const QWidget& widget) {
+  return widget.isWindow() && widget.windowType() != Qt::ToolTip &&
+         !widget.testAttribute(Qt::WA_ShowWithoutActivating) && !(widget.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+}
+
 // Sees every key event before the widget it is meant for, so a key handler
 // asking about its own key finds it held.
 class HeldKeyTracker : public QObject {
@@ -58,8 +63,10 @@ class HeldKeyTracker : public QObject {
         // Nor does the release of a key that hid the window it was pressed
         // in, when no other window of ours had the keyboard (no window
         // manager: the keyboard follows the pointer, and the program never
-        // stops being active). A window coming up starts afresh.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) LetGoOfAll();
+        // stops being active). A window coming up to take the keyboard
+        // starts afresh; one that never takes it (the launch overlay, a tool
+        // tip) leaves the keys held as they are.
+        if (watched->isWidgetType() && TakesKeyboard(*static_cast<QWidget*>(watched))) LetGoOfAll();
         break;
       default:
         break;

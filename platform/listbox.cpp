@@ -167,6 +167,14 @@ class CellDelegate : public QStyledItemDelegate {
     painter->restore();
   }
 
+ protected:
+  // A cell shows what fits its width: a long text is cut before the style
+  // lays it out to elide it.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = TextReaching(option->text, option->font, option->rect.width());
+  }
+
  private:
   const QStaticText& LaidOut(const QString& text, const QFont& font, int width) const {
     const QString key = text + QChar(0) + font.key() + QChar(0) + QString::number(width);

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
@@ -20,16 +22,16 @@ QKeySequence ShortcutOf(const String& text) {
   return QKeySequence(QString::fromStdString(ReplaceAll(text, "Cmd+", "Ctrl+")));
 }
 
-// The focused widget's slot for a standard editing item, or nullptr.
-const char* EditSlot(const String& name) {
-  if (name == "EditUndo") return "undo";
-  if (name == "EditCut") return "cut";
-  if (name == "EditCopy") return "copy";
-  if (name == "EditPaste") return "paste";
-  if (name == "EditClear") return "del";
-  if (name == "EditSelectAll") return "selectAll";
-  return nullptr;
-}
+// The standard editing items, each a text field's own operation. Delete
+// takes the selection away and nothing else.
+const std::pair<const char*, void (*)(QLineEdit&)> kEditItems[] = {
+    {"EditUndo", [](QLineEdit& field) { field.undo(); }},
+    {"EditCut", [](QLineEdit& field) { field.cut(); }},
+    {"EditCopy", [](QLineEdit& field) { field.copy(); }},
+    {"EditPaste", [](QLineEdit& field) { field.paste(); }},
+    {"EditClear", [](QLineEdit& field) { field.del(); }},
+    {"EditSelectAll", [](QLineEdit& field) { field.selectAll(); }},
+};
 
 QAction* MakeAction(QObject* owner, const Ref<MenuItem>& item) {
   auto* action = new QAction(QString::fromStdString(item->Text), owner);
@@ -44,7 +46,7 @@ QAction* MakeAction(QObject* owner, const Ref<MenuItem>& item) {
 void AddShortcuts(QWidget* window, const Ref<MenuItem>& item) {
   for (int32_t i = 0; i < item->Count(); ++i) {
     const Ref<MenuItem> child = item->Item(i);
-    if (!child->KeyboardShortcut.empty()) window->addAction(MakeAction(window, child));
+    if (!child->KeyboardShortcut.empty()) window->addAction(child->ShortcutAction());
     AddShortcuts(window, child);
   }
 }
@@ -86,10 +88,18 @@ Ref<MenuItem> MenuItem::PopUp() {
   return nullptr;
 }
 
+MenuItem::~MenuItem() { delete action_; }
+
+QAction* MenuItem::ShortcutAction() {
+  if (!action_) action_ = MakeAction(qApp, Ref<MenuItem>(shared_from_this()));
+  return action_;
+}
+
 void MenuItem::Perform() {
-  const char* slot = EditSlot(Name);
-  QWidget* focus = QApplication::focusWidget();
-  if (slot && focus) QMetaObject::invokeMethod(focus, slot);
+  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!field || (Name == "EditClear" && !field->hasSelectedText())) return;
+  for (const auto& [name, operation] : kEditItems)
+    if (Name == name) operation(*field);
 }
 
 void QuitMenuItem::Perform() {

@@ -3,19 +3,25 @@
 // as the standard editing items (EditUndo, EditCut, EditCopy, EditPaste,
 // EditClear, EditSelectAll) act on the focused text field, and a QuitMenuItem
 // ends the event loop. "Cmd+" shortcuts map to Ctrl, Qt's convention here.
+// The application's menu bar is the program's: its shortcuts work in every
+// window of the program.
 #include <cstdint>
 #include <vector>
 
 #include "platform/ref.h"
 #include "platform/text.h"
 
+class QAction;
 class QWidget;
 
 namespace platform {
 
 class MenuItem : public std::enable_shared_from_this<MenuItem> {
  public:
-  virtual ~MenuItem() = default;
+  MenuItem() = default;
+  virtual ~MenuItem();
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
   String Name;
   String Text;
   String KeyboardShortcut;
@@ -32,8 +38,13 @@ class MenuItem : public std::enable_shared_from_this<MenuItem> {
   // What choosing the item does; the standard items act by their name.
   virtual void Perform();
 
+  // For the platform: the item's keyboard shortcut as one action, made on
+  // first use and shared by every window that the shortcut works in.
+  QAction* ShortcutAction();
+
  private:
   std::vector<Ref<MenuItem>> children_;
+  QAction* action_ = nullptr;
 };
 
 class QuitMenuItem : public MenuItem {
@@ -41,7 +52,7 @@ class QuitMenuItem : public MenuItem {
   void Perform() override;
 };
 
-// Makes the bar's keyboard shortcuts work while the window has the focus.
+// Makes the bar's keyboard shortcuts work while the window is active.
 void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
 namespace test {

@@ -3,15 +3,16 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/font.h"
+#include "platform/x11.h"
 
 namespace platform {
 
@@ -62,6 +64,24 @@ void Record(const char* name, std::vector<double> args, std::string text = {}) {
   if (g_log) g_log->push_back(test::ContextCall{name, std::move(args), std::move(text)});
 }
 
+// What of a text drawn from the origin of toImage can reach the image: a
+// glyph whose pen lies farther along the baseline than every corner of the
+// image, by more than two ems, cannot show.
+QString ReachingPart(const QString& text, const QFont& font, const QTransform& toImage, QSize image) {
+  const QPointF origin = toImage.map(QPointF(0, 0));
+  const double along = QLineF(origin, toImage.map(QPointF(1, 0))).length();  // pixels per unit of advance
+  if (along == 0) return {};
+  double reach = 0;
+  for (const QPointF corner : {QPointF(0, 0), QPointF(image.width(), 0), QPointF(0, image.height()),
+                               QPointF(image.width(), image.height())})
+    reach = std::max(reach, QLineF(origin, corner).length());
+  // A glyph's ink lies within two ems of its pen, which the transform
+  // stretches at most by its largest scale: no more than the root of the sum
+  // of the squares of its four factors.
+  const double stretch = std::hypot(toImage.m11(), toImage.m12(), std::hypot(toImage.m21(), toImage.m22()));
+  return TextReaching(text, font, (reach + 2 * QFontInfo(font).pixelSize() * stretch) / along);
+}
+
 QColor ClampedColor(double red, double green, double blue, double alpha) {
   const auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
   return QColor::fromRgbF(static_cast<float>(unit(red)), static_cast<float>(unit(green)),
@@ -91,7 +111,11 @@ struct CGContext::Impl {
   bool hasCurrentPoint = false;
   OverlayWindow* window = nullptr;  // where Flush shows the image; none once detached
 
-  Impl(int32_t width, int32_t height) : image(width, height, QImage::Format_ARGB32_Premultiplied) {
+  Impl(int32_t width, int32_t height, double scale)
+      : image(QSize(width, height) * scale, QImage::Format_ARGB32_Premultiplied) {
+    // Drawn in points, kept in the screen's own pixels: sharp and whole at
+    // any scale.
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     // Origin at the bottom left, y upward.
     state.ctm = QTransform(1, 0, 0, -1, 0, height);
@@ -134,7 +158,8 @@ struct CGContext::Impl {
   }
 };
 
-CGContext::CGContext(int32_t width, int32_t height) : impl_(std::make_unique<Impl>(width, height)) {}
+CGContext::CGContext(int32_t width, int32_t height, double scale)
+    : impl_(std::make_unique<Impl>(width, height, scale)) {}
 CGContext::~CGContext() = default;
 
 QImage& CGContext::Image() { return impl_->image; }
@@ -279,10 +304,12 @@ void CGContext::ShowTextAtPoint(const std::string& text, double x, double y) {
   QPainter painter;
   impl_->Begin(painter);
   // Text runs downward in Qt: flip it back so it reads upright.
-  painter.setTransform(QTransform(1, 0, 0, -1, x, y) * impl_->state.ctm);
+  const QTransform toImage = QTransform(1, 0, 0, -1, x, y) * impl_->state.ctm;
+  painter.setTransform(toImage);
   painter.setFont(impl_->state.font);
   painter.setPen(impl_->state.fill);
-  painter.drawText(QPointF(0, 0), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  painter.drawText(QPointF(0, 0), ReachingPart(whole, impl_->state.font, toImage, impl_->image.size()));
 }
 
 void CGContext::SetLineWidth(double width) {
@@ -305,21 +332,9 @@ void CGContext::SetRGBStrokeColor(double red, double green, double blue, double 
 
 namespace {
 
-bool OnX11() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 && x11->connection();
-}
-
 // A compositor owns the selection _NET_WM_CM_S0 while it runs.
-bool CompositorRunning() {
-  xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-  static const char kSelection[] = "_NET_WM_CM_S0";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 1, sizeof kSelection - 1, kSelection), nullptr);
-  if (!atom) return false;
-  const xcb_atom_t selection = atom->atom;
-  std::free(atom);
+bool CompositorRunning(xcb_connection_t* connection) {
+  const xcb_atom_t selection = x11::Atom(connection, "_NET_WM_CM_S0");
   if (selection == XCB_ATOM_NONE) return false;
   xcb_get_selection_owner_reply_t* owner =
       xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
@@ -456,6 +471,7 @@ struct OverlayWindow::Impl {
   OverlayWidget* widget = nullptr;
   int32_t left = 0, top = 0, width = 0, height = 0;
   Ref<CGContext> context;
+  double scale = 1;   // pixels of the screen per point
   QImage shown;       // the context's image as last flushed
   QImage background;  // the screen beneath, where no compositor blends for us
   bool translucent = true;
@@ -463,10 +479,13 @@ struct OverlayWindow::Impl {
   bool ignoreClicks = false;
   Ref<Window> parent;
 
+  QSize Pixels() const { return QSize(width, height) * scale; }
+
   void Attach(OverlayWindow* self) {
-    context = New<CGContext>(width, height);
+    context = New<CGContext>(width, height, scale);
     context->impl_->window = self;
-    shown = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    shown = QImage(Pixels(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(scale);
     shown.fill(Qt::transparent);
   }
 
@@ -483,7 +502,8 @@ struct OverlayWindow::Impl {
     if (background.isNull()) {
       widget->frame = shown;
     } else {
-      QImage frame = background.copy(0, 0, width, height);
+      QImage frame = background.copy(QRect(QPoint(0, 0), Pixels()));
+      frame.setDevicePixelRatio(scale);
       QPainter painter(&frame);
       painter.drawImage(0, 0, shown);
       painter.end();
@@ -492,22 +512,53 @@ struct OverlayWindow::Impl {
     widget->update();
   }
 
+  // The picture of the screen shows the windows beneath as they are on the
+  // screen. A window of ours just uncovered (by the previous overlay, closed
+  // a moment ago) still shows what covered it until it repaints: it repaints
+  // now, before the picture is taken, and the X server draws in order.
+  void RepaintOursBeneath() {
+    const QRect area(left, top, width, height);
+    for (QWidget* beneath : QApplication::topLevelWidgets()) {
+      if (beneath == widget || !beneath->isVisible()) continue;
+      const QRect uncovered = area & beneath->geometry();
+      if (!uncovered.isEmpty()) beneath->repaint(uncovered.translated(-beneath->geometry().topLeft()));
+    }
+  }
+
   void TakeBackground() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     background = screen->grabWindow(0, left - area.x(), top - area.y(), width, height)
                      .toImage()
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (background.size() != QSize(width, height)) background = background.scaled(width, height);
+    if (background.size() != Pixels()) background = background.scaled(Pixels());
+    background.setDevicePixelRatio(scale);
+  }
+
+  // An overlay ends at the screens' right and bottom edges, whatever size it
+  // is asked for: nothing beyond them could be seen, X counts a window's size
+  // in 16 bits, and the window's pixels are held in memory, also where the
+  // screen beneath is grabbed. At least one pixel is left to an overlay
+  // placed beyond the edges.
+  void FitToScreens() {
+    constexpr int64_t kLargestWindow = 32767;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screens = screen ? screen->virtualGeometry() : QRect();
+    const auto fit = [=](int32_t size, int32_t from, int64_t edge) {
+      return static_cast<int32_t>(std::clamp<int64_t>(size, 1, std::clamp<int64_t>(edge - from, 1, kLargestWindow)));
+    };
+    width = fit(width, left, int64_t{screens.x()} + screens.width());
+    height = fit(height, top, int64_t{screens.y()} + screens.height());
   }
 
   void Resize(OverlayWindow* self) {
     if (!widget) return;
+    FitToScreens();
     widget->resize(width, height);
-    if (context && context->Image().size() == QSize(width, height)) return;
+    if (context && context->Image().size() == Pixels()) return;
     Detach();
     Attach(self);
-    if (!background.isNull()) background = background.copy(0, 0, width, height);
+    if (!background.isNull()) background = background.copy(QRect(QPoint(0, 0), Pixels()));
     ComposeFrame();
   }
 };
@@ -539,13 +590,16 @@ int32_t OverlayWindow::Create(int32_t left, int32_t top, int32_t width, int32_t 
   impl_->top = top;
   impl_->width = width;
   impl_->height = height;
+  impl_->FitToScreens();
   impl_->widget = new OverlayWidget(this);
   impl_->ApplyIgnoreClicks();
   // X without a compositor shows no alpha: there the overlay paints the
   // screen beneath itself instead.
-  impl_->translucent = !OnX11() || CompositorRunning();
+  xcb_connection_t* connection = x11::Connection();
+  impl_->translucent = !connection || CompositorRunning(connection);
   impl_->widget->setAttribute(Qt::WA_TranslucentBackground, impl_->translucent);
-  impl_->widget->setGeometry(left, top, width, height);
+  impl_->widget->setGeometry(left, top, impl_->width, impl_->height);
+  impl_->scale = impl_->widget->devicePixelRatioF();
   impl_->Attach(this);
   impl_->ComposeFrame();
   return 0;
@@ -560,6 +614,7 @@ Ref<Window> OverlayWindow::Parent() const { return impl_->parent; }
 void OverlayWindow::Show() {
   if (!impl_->widget || impl_->widget->isVisible()) return;
   if (!impl_->translucent) {
+    impl_->RepaintOursBeneath();
     impl_->TakeBackground();
     impl_->ComposeFrame();
   }
@@ -632,8 +687,10 @@ void RecordContextCalls(std::vector<ContextCall>* log) { g_log = log; }
 
 uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y) {
   const QImage* frame = OverlayEvents::Frame(window);
-  if (!frame || !frame->valid(x, y)) return 0;
-  return frame->pixelColor(x, y).rgba();
+  if (!frame) return 0;
+  const QPoint pixel = QPointF(x, y).toPoint() * frame->devicePixelRatio();
+  if (!frame->valid(pixel)) return 0;
+  return frame->pixelColor(pixel).rgba();
 }
 
 }  // namespace test

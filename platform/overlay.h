@@ -68,7 +68,8 @@ class OverlayWindow;
 
 class CGContext {
  public:
-  CGContext(int32_t width, int32_t height);
+  // Width and height in points; scale: the pixels of the screen per point.
+  CGContext(int32_t width, int32_t height, double scale = 1);
   ~CGContext();
   CGContext(const CGContext&) = delete;
   CGContext& operator=(const CGContext&) = delete;
@@ -109,7 +110,7 @@ class CGContext {
   // Shows what has been drawn in the window the context belongs to.
   void Flush();
 
-  QImage& Image();  // for the platform: the backing image, top row first
+  QImage& Image();  // for the platform: the backing image, top row first, in pixels
 
  private:
   friend class OverlayWindow;
@@ -125,7 +126,8 @@ class OverlayWindow {
   OverlayWindow& operator=(const OverlayWindow&) = delete;
 
   // Makes the window (not yet shown). 0 when made; otherwise nothing is made:
-  // no GUI, a size that is not positive, or a window already made.
+  // no GUI, a size that is not positive, or a window already made. A window
+  // reaching past the screens' right or bottom edge is made to end there.
   int32_t Create(int32_t left, int32_t top, int32_t width, int32_t height);
   // From now on the mouse events below are raised.
   void InstallEventHandler();
@@ -139,9 +141,10 @@ class OverlayWindow {
   void IgnoreClicks(bool ignore);
   bool IgnoreClicks() const;
 
-  // A made window refuses a size that is not positive. Without a compositor
-  // the picture of the screen beneath is the one taken when shown: a window
-  // moved while shown keeps it.
+  // A made window refuses a size that is not positive and ends a larger one
+  // at the screens' edges, as Create does; moving it keeps its size. Without
+  // a compositor the picture of the screen beneath is the one taken when
+  // shown: a window moved while shown keeps it.
   int32_t Left() const;
   void Left(int32_t value);
   int32_t Top() const;
@@ -189,7 +192,7 @@ struct ContextCall {
 // Every context appends its calls to `log` until this is called with nullptr.
 void RecordContextCalls(std::vector<ContextCall>* log);
 
-// What the window shows at (x, y) from its top left: 0xAARRGGBB, not
+// What the window shows at (x, y) points from its top left: 0xAARRGGBB, not
 // premultiplied; 0 outside the window or before anything was flushed.
 uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y);
 

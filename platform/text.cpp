@@ -138,4 +138,6 @@ int32_t CInt(double value) {
   return static_cast<int32_t>(r);
 }
 
+int32_t ClampInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
 }  // namespace platform

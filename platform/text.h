@@ -31,5 +31,7 @@ extern const char* const EndOfLine;
 
 // The one conversion of a real to a 32-bit integer: halves round away from zero.
 int32_t CInt(double value);
+// A whole number brought into the 32-bit range: the nearer end when outside.
+int32_t ClampInt32(int64_t value);
 
 }  // namespace platform

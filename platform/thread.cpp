@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch.h"
@@ -20,6 +21,8 @@ std::vector<std::shared_ptr<Thread>>& ReadyQueue() {
   return queue;
 }
 double g_delayScale = 1.0;
+int g_inputHolds = 0;
+std::vector<std::function<void()>> g_heldActions;
 }  // namespace
 
 void Thread::Run() {
@@ -47,10 +50,31 @@ void DelayMBS(double seconds) {
   YieldToThreads();
   const int ms = static_cast<int>(seconds * g_delayScale * 1000.0);
   if (!QCoreApplication::instance() || ms <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  detail::WaitHoldingInput(ms);
 }
+
+namespace detail {
+
+void WaitHoldingInput(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  ++g_inputHolds;
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (--g_inputHolds > 0) return;
+  // After the wait's caller has finished, as held keys reach the program.
+  for (std::function<void()>& action : std::exchange(g_heldActions, {}))
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(action));
+}
+
+void WhenInputFree(std::function<void()> action) {
+  if (g_inputHolds > 0) {
+    g_heldActions.push_back(std::move(action));
+  } else {
+    action();
+  }
+}
+
+}  // namespace detail
 
 namespace test {
 void SetDelayScale(double scale) { g_delayScale = scale; }

@@ -3,6 +3,7 @@
 // on the main thread at the next yield or turn of the event loop, highest
 // priority first. Qt widgets are only ever touched on the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -22,7 +23,15 @@ class Thread : public std::enable_shared_from_this<Thread> {
 
 namespace detail {
 extern bool g_threadsReady;
-}
+
+// Waits that long in a nested loop where windows paint and timers fire while
+// user input is held back until the wait is over.
+void WaitHoldingInput(int milliseconds);
+// What the user does by other ways than keys and the mouse (starting the
+// program again) is held back the same way: the action runs now, or, during
+// such a wait, from the event loop once the last wait is over.
+void WhenInputFree(std::function<void()> action);
+}  // namespace detail
 
 void RunReadyThreads();
 

@@ -1,7 +1,6 @@
 #include "platform/transition.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/thread.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -170,10 +170,7 @@ void WindowTransition::Invoke(double seconds) {
 
 void WindowTransition::Wait(double seconds) {
   const int ms = static_cast<int>(seconds * 1000.0);
-  if (ms <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (ms > 0) detail::WaitHoldingInput(ms);
 }
 
 void WindowTransition::Release() {

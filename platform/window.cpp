@@ -12,25 +12,60 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <unordered_map>
 
+#include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/menu.h"
+#include "platform/x11.h"
 
 namespace platform {
-
-class MenuItem;
-// The menu bar's side of a window (menus live in their own module).
-void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
 namespace {
 bool g_pretendCapable = false;
 constexpr int kActivationWaitMs = 100;
 
+// Made once and never destroyed. Qt ends the program with exit() when the X
+// server goes away, and the exit handlers run after Qt has torn down what a
+// widget needs: a window destroyed by them would hide its widget and crash.
+// A program that quits closes every window before the loop ends instead.
 std::vector<Ref<Window>>& Registry() {
-  static std::vector<Ref<Window>> windows;
-  return windows;
+  static auto* const windows = new std::vector<Ref<Window>>;
+  return *windows;
+}
+
+// A window without frame or title bar is no window a user switches to: task
+// bars and pagers leave it out. A window manager drops a window's states each
+// time it is hidden, so these go on again before each showing, while the
+// window is unmapped; Qt adds its own to them as it shows the window.
+void KeepOutOfTaskBar(QWidget* widget) {
+  xcb_connection_t* c = x11::Connection();
+  if (!c) return;
+  const xcb_atom_t states[] = {x11::Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), x11::Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget->winId()),
+                      x11::Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, std::size(states), states);
+}
+
+// Hides a window of ours. When it had the keyboard and another window of
+// ours still shows, the keyboard goes to the newest of those: a window
+// manager falling back on another window on its own may pass ours over (they
+// stay out of task bars, which some take for windows not to fall back on),
+// and without one the keyboard would go nowhere.
+void HideKeepingKeyboard(QWidget* widget) {
+  const bool hadKeyboard = widget->isActiveWindow();
+  widget->hide();
+  if (!hadKeyboard) return;
+  const std::vector<Ref<Window>>& windows = Registry();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QWidget* other = (*it)->Widget();
+    if (other && other != widget && other->isVisible()) {
+      other->activateWindow();
+      return;
+    }
+  }
 }
 }  // namespace
 
@@ -81,6 +116,7 @@ struct Window::Impl {
   std::unordered_map<std::string, std::vector<Ref<Control>>> byName;
   std::map<const Control*, QButtonGroup*> radioGroups;
   Ref<MenuItem> menuBar;
+  std::string title;
   int32_t frame = 0;
   bool frameless = false;
   bool closeBox = true;
@@ -138,21 +174,36 @@ struct Window::Impl {
 
 namespace detail {
 bool WindowWidget::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) {
-    Raise("Window.Activate", [this] { owner_->Event_Activate(); });
-    // Posted after what the Activate event posted (a list's new rows), so
-    // the one paint shows them, laid out.
-    if (!updatesEnabled())
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
-              if (view->isVisible()) view->doItemsLayout();
-            setUpdatesEnabled(true);
-          },
-          Qt::QueuedConnection);
+  if (event->type() == QEvent::WindowActivate && !isVisible()) {
+    // A hidden window never has the keyboard. This news is Qt's answer to
+    // its own request to activate the window, made as it showed and held
+    // back until a window manager maps it, which may be after the window
+    // was hidden again (start-up shows the launcher and hides it at once).
+    // Believed, it would leave Qt deeming the window active for good, and
+    // showing it again would bring no activation: no reset, no focus in
+    // its field.
+    QApplication::setActiveWindow(nullptr);
+    return true;
   }
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    const bool active = event->type() == QEvent::WindowActivate;
+    Raise("Window.Activate", [this, active] {
+      owner_->ControlsActivated(active);
+      if (active) owner_->Event_Activate();
+    });
+  }
+  // Posted after what the Activate event posted (a list's new rows), so the
+  // one paint shows them, laid out.
+  if (event->type() == QEvent::WindowActivate && !updatesEnabled())
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+            if (view->isVisible()) view->doItemsLayout();
+          setUpdatesEnabled(true);
+        },
+        Qt::QueuedConnection);
   return handled;
 }
 
@@ -175,6 +226,8 @@ Window::Window() : impl_(std::make_unique<Impl>()) {
   impl_->widget = new detail::WindowWidget(this);
   impl_->widget->setAutoFillBackground(true);
   impl_->ApplyFlags();
+  SetTitle("");
+  if (const Application* app = TheApplication()) AttachMenuBar(impl_->widget, app->MenuBar());
 }
 
 Window::~Window() {
@@ -186,10 +239,15 @@ Window::~Window() {
   }
 }
 
-std::string Window::Title() const { return impl_->widget ? impl_->widget->windowTitle().toStdString() : ""; }
+std::string Window::Title() const { return impl_->title; }
 
+// Window managers, task switchers and tests know a window by its name: one
+// without a title still goes by the program's.
 void Window::SetTitle(const std::string& title) {
-  if (impl_->widget) impl_->widget->setWindowTitle(QString::fromStdString(title));
+  impl_->title = title;
+  if (impl_->widget)
+    impl_->widget->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName()
+                                                : QString::fromStdString(title));
 }
 
 int32_t Window::Frame() const { return impl_->frame; }
@@ -286,16 +344,19 @@ void Window::SetVisible(bool visible) {
 void Window::Show() {
   if (!impl_->widget) return;
   PrepareShape();
+  if (impl_->frameless && !impl_->widget->isVisible()) KeepOutOfTaskBar(impl_->widget);
   impl_->HoldPaintUntilActive();
   impl_->widget->show();
   impl_->widget->raise();
+  // An open alert stays above the windows it blocks.
+  if (QWidget* alert = QApplication::activeModalWidget(); alert && alert != impl_->widget) alert->raise();
   impl_->widget->activateWindow();
   impl_->widget->ActivateIfKeyboardStayed();
 }
 
 void Window::Hide() {
   if (!impl_->widget) return;
-  impl_->widget->hide();
+  HideKeepingKeyboard(impl_->widget);
   impl_->widget->setUpdatesEnabled(true);
 }
 
@@ -311,7 +372,7 @@ void Window::Close() {
       for (const Ref<Control>& control : window->impl_->controls) control->Release();
       if (detail::WindowWidget* widget = window->impl_->widget) {
         widget->Release();
-        widget->hide();
+        HideKeepingKeyboard(widget);
         widget->deleteLater();
       }
       window->impl_->radioGroups.clear();
@@ -357,6 +418,11 @@ void Window::Attach(const Ref<Control>& control, const std::string& name) {
   impl_->controls.push_back(control);
   impl_->byName[name].push_back(control);
   control->AttachTo(this, name);
+}
+
+void Window::ControlsActivated(bool active) {
+  const std::vector<Ref<Control>> controls = impl_->controls;
+  for (const Ref<Control>& control : controls) control->WindowActivated(active);
 }
 
 Ref<Control> Window::FindControl(const std::string& name, int32_t index) const {

@@ -34,14 +34,16 @@ class Window : public std::enable_shared_from_this<Window> {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Design values (set in Layout).
+  // Design values (set in Layout). A window without a title goes by the
+  // program's name in the window system.
   std::string Title() const;
   void SetTitle(const std::string& title);
-  // Frame kind 7: a window that floats above other programs' windows and
-  // stays out of the task bar; 0: an ordinary document window.
+  // Frame kind 7: a window that floats above other programs' windows; 0: an
+  // ordinary document window.
   int32_t Frame() const;
   void SetFrame(int32_t kind);
-  // No frame and no title bar at all (the launcher's plain window).
+  // No frame and no title bar at all (the launcher's plain window); such a
+  // window stays out of task bars and pagers.
   void SetFrameless(bool frameless);
   void SetCloseBox(bool closeBox);
   // The window's own background colour; without one it takes the system's.
@@ -123,6 +125,7 @@ class Window : public std::enable_shared_from_this<Window> {
  private:
   friend class detail::WindowWidget;
   void Attach(const Ref<Control>& control, const std::string& name);
+  void ControlsActivated(bool active);
   Ref<Control> FindControl(const std::string& name, int32_t index) const;
   void Paint(QWidget* widget);
   void PrepareShape();

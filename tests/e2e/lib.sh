@@ -17,6 +17,10 @@
 # What a user sees is read off the X server: windows coming and going (a
 # watcher logs them), screenshots and their pixels, and text read from them.
 #
+# With E2E_WM=openbox the world has a window manager, and another program
+# (an xterm, its id in E2E_XTERM) has the keyboard before the test begins, as
+# on a user's desktop.
+#
 # Waits give up after E2E_TIMEOUT seconds (default 10) unless told otherwise.
 # Tests run with pipefail: a reader that stops early (grep -q, head) can fail
 # the command writing to it, so the helpers read whole outputs.
@@ -68,14 +72,22 @@ e2e_setup() {
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CACHE_HOME
   e2e_start_xvfb
+  case ${E2E_WM:-} in
+    '') ;;
+    openbox) e2e_start_desktop ;;
+    *) e2e_fail "unknown window manager \"$E2E_WM\"" ;;
+  esac
 }
 
 # A display of 1280 by 800 at 24 bits on the first free display number
 # (Xvfb picks it and tells us through -displayfd). Black background. The
 # server keeps its state when its last client leaves (-noreset), so that a
-# background painted by a short-lived client stays.
+# background painted by a short-lived client stays. Windows on it are watched
+# from the next program run on.
 e2e_start_xvfb() {
   local numberFile="$E2E_TMP/xvfb.display" waited=0
+  E2E_EVENTS=
+  rm -f "$numberFile"  # a number left by a display before is not this one's
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -br \
     3>"$numberFile" >"$E2E_TMP/logs/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
@@ -87,6 +99,40 @@ e2e_start_xvfb() {
   done
   DISPLAY=":$(head -1 "$numberFile")"
   export DISPLAY
+}
+
+# The window manager, then an xterm in the top right corner (clear of the
+# launcher window, the About window and the launch overlay) with the keyboard.
+E2E_XTERM=
+E2E_WM=${E2E_WM:-}
+e2e_start_desktop() {
+  e2e_require openbox xterm xprop
+  e2e_spawn openbox --sm-disable
+  e2e_wait_until "openbox manages the screen" e2e_wm_runs
+  e2e_spawn xterm -title e2e-xterm -geometry 40x8-10+10
+  E2E_XTERM=$(e2e_wait_window --name '^e2e-xterm$')
+  e2e_focus "$E2E_XTERM"
+}
+
+# e2e_wm_runs: a window manager has said so on the root window.
+e2e_wm_runs() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+
+# e2e_focus <window id>: gives the window the keyboard, through the window
+# manager when one runs (it would take the focus back otherwise).
+e2e_focus() {
+  if [ -n "$E2E_WM" ]; then
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || e2e_fail "cannot activate window $1"
+  else
+    xdotool windowfocus --sync "$1" || e2e_fail "cannot focus window $1"
+  fi
+  e2e_wait_focus "$1"
+}
+
+# e2e_lose_display: the X server goes away at once, as when it crashes.
+# e2e_start_xvfb starts another.
+e2e_lose_display() {
+  kill -KILL "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
 }
 
 # Starts a command in the background with its output in the logs folder; its
@@ -206,6 +252,10 @@ e2e_wait_map_state() {
 # e2e_key super+Return Escape ...: key names as xdotool knows them.
 e2e_key() { xdotool key --delay 50 "$@" || e2e_fail "xdotool key $*"; }
 
+# e2e_key_at_once super+Return a b c: the keys one right after the other, as
+# fast as a user's fingers go and faster.
+e2e_key_at_once() { xdotool key --delay 0 "$@" || e2e_fail "xdotool key $*"; }
+
 # e2e_type <text>: types the text into the focused window.
 e2e_type() { xdotool type --delay 30 -- "$1" || e2e_fail "xdotool type $1"; }
 
@@ -292,12 +342,20 @@ e2e_watch_windows() {
 }
 
 # e2e_window_events [since]: the events logged so far (after the first
-# <since> of them).
+# <since> of them). A window manager puts each window it manages in a frame
+# of its own, a child of the root window: what happens to the frame is
+# reported as happening to the window it holds.
 e2e_window_events() {
   awk 'BEGIN { RS = ""; FS = "\n" }
+    function field(text, name) { sub(".*" name " ", "", text); sub(/,.*/, "", text); return text }
+    $1 ~ /^ReparentNotify/ {
+      window = field($2, "window"); parent = field($2, "parent")
+      if (parent == field($1, "window")) delete held[frame[window]]; else { held[parent] = window; frame[window] = parent }
+    }
     $1 ~ /^(Create|Configure|Map|Unmap|Destroy)Notify/ {
       event = $1; sub(/ .*/, "", event)
-      window = $2; sub(/.*window /, "", window); sub(/,.*/, "", window)
+      window = field($2, "window")
+      if (window in held) window = held[window]
       place = ""
       if ($2 ~ /width/) {
         place = substr($2, index($2, "(") + 1)
@@ -329,6 +387,7 @@ e2e_wait_event() {
 # ---- The program under test ------------------------------------------------
 
 E2E_PROGRAM_PID=
+E2E_PROGRAM_LOG=
 E2E_LAUNCHER=
 E2E_START_MARK=
 
@@ -338,18 +397,24 @@ e2e_run_program() {
   E2E_START_MARK=$(e2e_event_mark)
   e2e_spawn "$@"
   E2E_PROGRAM_PID=$E2E_LAST_PID
+  E2E_PROGRAM_LOG=$E2E_LAST_LOG
   E2E_LAUNCHER=
 }
 
 # e2e_wait_ready [seconds]: the start-up of the program last run has ended:
-# its launcher window (473 by 276) was made, shown while the applications were
-# scanned, and hidden. Its id is in E2E_LAUNCHER.
+# its launcher window (473 by 276, or E2E_LAUNCHER_SIZE pixels on a scaled
+# screen) was made, shown while the applications were scanned, and hidden.
+# Its id is in E2E_LAUNCHER. A window manager may see the window hidden
+# before it got round to mapping it, and map it or not: once ready, it has
+# done with it.
 e2e_wait_ready() {
   local seconds=${1:-$E2E_TIMEOUT} line
-  line=$(e2e_wait_event "$E2E_START_MARK" '^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ 473x276$' "$seconds")
+  line=$(e2e_wait_event "$E2E_START_MARK" \
+    "^(Create|Configure)Notify 0x[0-9a-f]+ -?[0-9]+,-?[0-9]+ ${E2E_LAUNCHER_SIZE:-473x276}\$" "$seconds")
   E2E_LAUNCHER=$(cut -d' ' -f2 <<<"$line")
-  e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+  [ -n "$E2E_WM" ] || e2e_wait_event "$E2E_START_MARK" "^MapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
   e2e_wait_event "$E2E_START_MARK" "^UnmapNotify $E2E_LAUNCHER\$" "$seconds" >/dev/null
+  e2e_round_trip
 }
 
 # e2e_start_program <program>: e2e_run_program, then e2e_wait_ready.
@@ -361,17 +426,49 @@ e2e_start_program() {
 # e2e_alive: the program under test still runs.
 e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is no longer running"; }
 
-# e2e_wait_exit [seconds]: the program under test has ended by itself, with
-# status 0 (a sanitizer build ends otherwise when it found a fault).
-e2e_wait_exit() {
-  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0 status=0
+# e2e_wait_end [seconds]: the program under test has ended by itself; its
+# exit status is in E2E_STATUS.
+E2E_STATUS=
+e2e_wait_end() {
+  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0
   while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
     [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
     sleep 0.1
     i=$((i + 1))
   done
-  wait "$E2E_PROGRAM_PID" 2>/dev/null || status=$?
-  [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
+  E2E_STATUS=0
+  wait "$E2E_PROGRAM_PID" 2>/dev/null || E2E_STATUS=$?
+}
+
+# e2e_wait_exit [seconds]: the program under test has ended by itself, with
+# status 0 (a sanitizer build ends otherwise when it found a fault).
+e2e_wait_exit() {
+  e2e_wait_end "$@"
+  [ "$E2E_STATUS" = 0 ] || e2e_fail "the program ended with status $E2E_STATUS"
+}
+
+# e2e_sanitizer_clean: the program under test reported no fault of a
+# sanitizer build (none reports in an ordinary build), whatever its status.
+e2e_sanitizer_clean() {
+  ! grep -qE '^(==[0-9]+==ERROR: |SUMMARY: [A-Za-z]+Sanitizer)|runtime error: ' "$E2E_PROGRAM_LOG"
+}
+
+# e2e_start_again <program>: a later start while the program runs; it hands
+# over to the running copy and ends at once, with status 0.
+e2e_start_again() {
+  local status=0
+  timeout "$E2E_TIMEOUT" "$@" >>"$E2E_TMP/logs/later-starts.log" 2>&1 || status=$?
+  [ "$status" = 0 ] || e2e_fail "a later start ended with status $status"
+}
+
+# e2e_hold_hot_key: another X client takes Super+Return (tests/tools); it
+# logs a line "pressed" in E2E_HOLDER_LOG for each press it gets.
+E2E_HOLDER_LOG=
+e2e_hold_hot_key() {
+  [ -x "${E2E_HOLD_HOT_KEY:-}" ] || e2e_fail "no key holder: E2E_HOLD_HOT_KEY names the hold_hot_key tool"
+  e2e_spawn "$E2E_HOLD_HOT_KEY"
+  E2E_HOLDER_LOG=$E2E_LAST_LOG
+  e2e_wait_until "another client holds Super+Return" grep -qx held "$E2E_HOLDER_LOG"
 }
 
 # e2e_wait_focus <window id>: the keyboard goes to that window.
@@ -392,13 +489,32 @@ e2e_show_launcher() {
   e2e_wait_focus "$E2E_LAUNCHER"
 }
 
-# e2e_launcher_stays_hidden [hot key]: presses the hot key and checks, half a
-# second later, that the launcher window did not come up.
+# e2e_round_trip [window id]: the program under test has dealt with every
+# key and event sent before, the window manager has done what the program
+# asked of it, and the window watcher has logged all of it (see
+# x_roundtrip.cpp). The window is one of the program's (the launcher's
+# unless told). A check that something did not happen waits on this.
+e2e_round_trip() {
+  [ -n "${E2E_ROUNDTRIP:-}" ] || e2e_fail "E2E_ROUNDTRIP names no x_roundtrip program (ctest sets it)"
+  "$E2E_ROUNDTRIP" "${1:-$E2E_LAUNCHER}" || e2e_fail "no round trip with the program"
+  local logged
+  logged=$(e2e_watcher_marks)
+  xprop -root -f _VANTOREK_E2E 8s -set _VANTOREK_E2E "$logged"
+  e2e_wait_until "the window watcher catches up" e2e_watcher_past "$logged"
+}
+
+# e2e_watcher_marks: how many changes of the root property _VANTOREK_E2E the
+# window watcher has logged; e2e_watcher_past <count>: more than that.
+e2e_watcher_marks() { grep -c '(_VANTOREK_E2E)' "$E2E_EVENTS" || true; }
+e2e_watcher_past() { [ "$(e2e_watcher_marks)" -gt "$1" ]; }
+
+# e2e_launcher_stays_hidden [hot key]: presses the hot key and checks, once
+# the program has dealt with it, that the launcher window did not come up.
 e2e_launcher_stays_hidden() {
   local mark
   mark=$(e2e_event_mark)
   e2e_key "$1"
-  sleep 0.5
+  e2e_round_trip
   ! grep -q "^MapNotify $E2E_LAUNCHER\$" <<<"$(e2e_window_events "$mark")" || e2e_fail "$1 showed the launcher window"
 }
 

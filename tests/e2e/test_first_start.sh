@@ -18,7 +18,7 @@ if [ -e "$settings" ] || [ -e "$cache" ]; then e2e_fail "the world is not fresh"
 e2e_start_program "$program"
 
 # Shown only while starting, and nothing else shown: no dialog.
-[ "$(e2e_window_events "$E2E_START_MARK" | grep -c '^MapNotify ')" = 1 ] ||
+[ -z "$(e2e_other_windows "$E2E_START_MARK")" ] ||
   e2e_fail "start-up mapped other windows: $(e2e_window_events "$E2E_START_MARK" | grep '^MapNotify ')"
 [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsUnMapped ] || e2e_fail "the launcher window is not hidden"
 [ "$(e2e_launcher_place)" = 404,262 ] || e2e_fail "the launcher window is at $(e2e_launcher_place), not the middle"
@@ -63,8 +63,10 @@ e2e_wait_event "$mark" "^MapNotify $E2E_LAUNCHER\$" >/dev/null
 e2e_wait_focus "$E2E_LAUNCHER"
 e2e_wait_until "the search field is emptied when the window is called back at once" field_is_empty
 # The hot key over the shown window leaves it shown.
+mark=$(e2e_event_mark)
 e2e_key super+Return
-sleep 0.3
+e2e_round_trip
+! grep -q "^UnmapNotify $E2E_LAUNCHER\$" <<<"$(e2e_window_events "$mark")" || e2e_fail "the hot key hid the window"
 [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_fail "the hot key hid the window"
 
 # A second start finds both files and leaves them as they are.

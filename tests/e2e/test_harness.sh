@@ -40,13 +40,12 @@ world() {
   e2e_spawn sleep 600
   local sleeper_pid=$E2E_LAST_PID
   e2e_spawn xev -geometry 300x200+100+100
-  local xev_pid=$E2E_LAST_PID window
+  local xev_pid=$E2E_LAST_PID log=$E2E_LAST_LOG window
   window=$(e2e_wait_window --name '^Event Tester$')
   [ "$(e2e_map_state "$window")" = IsViewable ] || e2e_fail "window $window is not viewable"
-  xdotool windowfocus --sync "$window"
+  e2e_focus "$window"
   e2e_key super+Return
   e2e_type "ok"
-  local log="$E2E_TMP/logs/xev.1.log"
   for _ in $(seq 50); do
     grep -q 'keysym 0x6b, k)' "$log" && break
     sleep 0.1
@@ -65,7 +64,8 @@ world() {
   [ "$(e2e_sql "$(e2e_cache_file)" 'SELECT name, runs FROM t ORDER BY runs')" = $'It\'s|1\nProbe|2' ] ||
     e2e_fail "cache query"
 
-  printf '%s\n' "$E2E_TMP" "${DISPLAY#:}" "$E2E_XVFB_PID" "$xev_pid" "$sleeper_pid" >"$report"
+  printf '%s\n' "$E2E_TMP" "${DISPLAY#:}" "$E2E_XVFB_PID" "$xev_pid" "$sleeper_pid" \
+    "$(stat -c '%i %z' "/tmp/.X11-unix/X${DISPLAY#:}")" >"$report"
   case $mode in
     pass) ;;
     fail) E2E_TIMEOUT=1 e2e_wait_file "$HOME/markers/never" ;;
@@ -84,13 +84,16 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vantorek-harness.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # expect_clean <report>: the world's processes, display and folder are gone.
+# Another test's X server may take the display number at once: its socket is
+# another file.
 expect_clean() {
-  local tmp display xvfb xev sleeper
-  { read -r tmp; read -r display; read -r xvfb; read -r xev; read -r sleeper; } <"$1"
+  local tmp display xvfb xev sleeper socket
+  { read -r tmp; read -r display; read -r xvfb; read -r xev; read -r sleeper; read -r socket; } <"$1"
   ! kill -0 "$xvfb" 2>/dev/null || fail "Xvfb $xvfb still runs"
   ! kill -0 "$xev" 2>/dev/null || fail "spawned process $xev still runs"
   ! kill -0 "$sleeper" 2>/dev/null || fail "spawned process $sleeper still runs"
-  [ ! -e "/tmp/.X11-unix/X$display" ] || fail "display :$display still has its socket"
+  [ "$(stat -c '%i %z' "/tmp/.X11-unix/X$display" 2>/dev/null || true)" != "$socket" ] ||
+    fail "display :$display still has its socket"
   [ ! -e "$tmp" ] || fail "temporary folder $tmp left behind"
 }
 

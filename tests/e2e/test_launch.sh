@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Typing part of a name and Return: a single match is started at once, the
+# Typing part of a name and Return, right after the hot key with no wait for
+# the window: every key reaches the search field, even when another program
+# had the keyboard and a window manager hands it over. A single match is
+# started at once, the
 # overlay names it for a while near the bottom left of the screen, the
 # launcher window hides, and the cache counts the launch (name, path, count,
 # date and time, the text typed). Several matches are listed, the down arrow
 # goes into the list and Return starts the first; no match says so in the
-# overlay and keeps the window and the text; Escape hides the window.
+# overlay and keeps the window and the text; Escape hides the window and the
+# keyboard goes back where it was.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -18,19 +22,19 @@ cache=$(e2e_cache_file)
 now() { date '+%Y/%m/%d %H:%M:%S'; }
 
 # ---- One match --------------------------------------------------------------
-e2e_show_launcher
 mark=$(e2e_event_mark)
 before=$(now)
-e2e_type lcul
-e2e_key Return
+e2e_key_at_once super+Return l c u l Return
 e2e_wait_file "$HOME/markers/Calculator"
 read -r overlay width < <(e2e_wait_overlay "$mark")
 [ "$width" = $(( 14 * 27 + 20 )) ] || e2e_fail "the overlay for \"Calculator ...\" is $width wide"
 e2e_wait_until "the overlay shows over the screen" e2e_overlay_drawn "$width"
-[ "$(e2e_map_state "$overlay")/$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable/IsUnMapped ] ||
-  e2e_fail "while the overlay shows, the launcher window is $(e2e_map_state "$E2E_LAUNCHER")"
 e2e_wait_gone "$mark" "$overlay"
 after=$(now)
+# The launcher window hid before the overlay went.
+e2e_window_events "$mark" | awk -v launcher="UnmapNotify $E2E_LAUNCHER" -v overlay="UnmapNotify $overlay" '
+  $0 == overlay { exit } $0 == launcher { hidden = 1 } END { exit !hidden }' ||
+  e2e_fail "the launcher window still showed when the overlay went"
 
 IFS='|' read -r name path count lastrun typed < <(e2e_sql "$cache" \
   "SELECT app_name, app_path, app_runtimes, app_lastrun_dt, app_inputstring FROM csh_app_main")
@@ -83,4 +87,6 @@ e2e_more "$(e2e_fraction "$E2E_TMP/launcher.png" 330x13+64+16 'r<0.5')" 0 || e2e
 # ---- Escape -----------------------------------------------------------------
 e2e_key Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
+# The keyboard goes back to the program that had it before the hot key.
+[ -z "$E2E_XTERM" ] || e2e_wait_focus "$E2E_XTERM"
 e2e_alive

@@ -2,7 +2,7 @@
 # The launcher window on a real X server: hidden after start-up, shown by the
 # hot key in the middle of the screen, cut to its outline, listing the most
 # launched applications from the cache, with the typing going to its search
-# field. $1 is the program.
+# field, out of the task bar. $1 is the program.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -45,3 +45,17 @@ e2e_wait_until "the window is drawn, cut to shape, with the two recorded launche
 e2e_type "Saf"
 typed() { e2e_screenshot "$shot" && has_ink "$field"; }
 e2e_wait_until "typing reaches the search field" typed
+
+# Out of the task bar and the pager, also when shown again (a window manager
+# drops the window's states when it is hidden), under the program's name and
+# class.
+window_states() { xprop -id "$E2E_LAUNCHER" _NET_WM_STATE; }
+for showing in first second; do
+  [[ "$(window_states)" == *_NET_WM_STATE_SKIP_TASKBAR* && "$(window_states)" == *_NET_WM_STATE_SKIP_PAGER* ]] ||
+    e2e_fail "$showing showing: $(window_states)"
+  e2e_key Escape
+  e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
+  e2e_show_launcher
+done
+[ "$(xprop -id "$E2E_LAUNCHER" WM_NAME WM_CLASS)" = 'WM_NAME(STRING) = "vantorek"
+WM_CLASS(STRING) = "vantorek", "vantorek"' ] || e2e_fail "the launcher window is known as $(xprop -id "$E2E_LAUNCHER" WM_NAME WM_CLASS)"

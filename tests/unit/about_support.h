@@ -13,6 +13,7 @@
 #include "about/wAbout.h"
 #include "codebase/mCodeBaseCsh.h"
 #include "codebase/mCodeBaseGlv.h"
+#include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "platform/database.h"
 #include "platform/folderitem.h"
@@ -38,7 +39,7 @@ class AboutTest : public VantorekTest {
   void SetUp() override {
     VantorekTest::SetUp();
     QuietOffscreen();
-    mCodeBaseGlv::SETpPlatform("M");
+    mCodeBaseStd::sSetPlatformVariable();
     FormFileNames();
     mCodeBaseCsh::sQZDB_CreateCacheDatabaseIfNotExist();
     mGeneralSettings::sLoadPrefs();
@@ -88,8 +89,10 @@ class AboutTest : public VantorekTest {
         {name, "/apps/" + name + ".app", std::to_string(runs), lastRun, name.substr(0, 2)});
   }
 
-  // Brings a tab forward and clicks one of its controls as the user would.
+  // Brings a tab forward and clicks one of its controls as the user would:
+  // the window is the active one by then.
   static void Click(const About& w, int32_t tab, const platform::Ref<platform::Control>& control) {
+    WaitActive(w->Widget());
     w->tp1()->SetValue(tab);
     QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(control->Width() / 3, control->Height() / 2));
   }

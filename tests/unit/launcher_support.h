@@ -24,16 +24,6 @@ inline std::vector<NameAndTag> NamesAndTags(platform::Listbox& list) {
   return rows;
 }
 
-// Waits until the window is the active one. A window shown again after it was
-// hidden is not activated anew by Qt's offscreen platform, which still counts
-// it as focused (a real window system does activate it); the test then
-// activates it as the window system would.
-inline void WaitActive(QWidget* window) {
-  if (QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 200)) return;
-  QApplication::setActiveWindow(window);
-  EXPECT_EQ(QApplication::activeWindow(), window);
-}
-
 class LauncherTest : public VantorekTest {
  protected:
   void SetUp() override {

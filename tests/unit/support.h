@@ -3,9 +3,11 @@
 // application object, a temporary HOME and config folder, the bundle's
 // Resources at hand, alerts recorded instead of shown, and short delays.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Vantorek.h"
 #include "platform/dialog.h"
@@ -46,5 +48,22 @@ class VantorekTest : public ::testing::Test {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// While one lives, no file of this process grows past `bytes`: a write
+// beyond fails as it would on a full disk (EFBIG; the signal the system would
+// send with it is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int) = nullptr;
+};
 
 }  // namespace testsupport

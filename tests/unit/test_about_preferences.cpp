@@ -49,13 +49,13 @@ TEST_F(AboutPreferencesTest, TheSettingsAreSelectedAsTheWindowOpens) {
   const std::string odd = "\xFF\xFE MIDDLE \xC3";
   const std::string longText(100000, 'M');
   const ShownCase cases[] = {
-      {"TOP", "0", "Top / Command + Return"},
-      {"MIDDLE", "1", "Middle / Command + Space"},
-      {"BOTTOM", "1", "Bottom / Command + Space"},
-      {"middle", "2", "Top / Command + Return"},  // none of the values: the first of each set shows
-      {"", "", "Top / Command + Return"},
-      {odd.c_str(), odd.c_str(), "Top / Command + Return"},
-      {longText.c_str(), longText.c_str(), "Top / Command + Return"},
+      {"TOP", "0", "Top / Super + Return"},
+      {"MIDDLE", "1", "Middle / Super + Space"},
+      {"BOTTOM", "1", "Bottom / Super + Space"},
+      {"middle", "2", "Top / Super + Return"},  // none of the values: the first of each set shows
+      {"", "", "Top / Super + Return"},
+      {odd.c_str(), odd.c_str(), "Top / Super + Return"},
+      {longText.c_str(), longText.c_str(), "Top / Super + Return"},
   };
   for (const ShownCase& c : cases) {
     Settings(c.position, c.choice);
@@ -84,7 +84,7 @@ TEST_F(AboutPreferencesTest, SavingWritesBothChoicesAndClosesTheWindow) {
   EXPECT_EQ(WindowRows().size(), 1u);  // closed the usual way
   EXPECT_TRUE(Dialogs().empty());
 
-  EXPECT_EQ(Selected(wAbout()), "Bottom / Command + Space");
+  EXPECT_EQ(Selected(wAbout()), "Bottom / Super + Space");
 }
 
 TEST_F(AboutPreferencesTest, TheCloseBoxDiscardsUnsavedClicks) {
@@ -95,7 +95,7 @@ TEST_F(AboutPreferencesTest, TheCloseBoxDiscardsUnsavedClicks) {
   EXPECT_FALSE(IsOpen(w));
   EXPECT_EQ(Saved(), FileText("MIDDLE", "0"));
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "MIDDLE");
-  EXPECT_EQ(Selected(wAbout()), "Middle / Command + Return");
+  EXPECT_EQ(Selected(wAbout()), "Middle / Super + Return");
 }
 
 TEST_F(AboutPreferencesTest, AValueNoButtonShowsIsWrittenBackUnchangedUntilClicked) {
@@ -113,6 +113,27 @@ TEST_F(AboutPreferencesTest, AValueNoButtonShowsIsWrittenBackUnchangedUntilClick
   Click(w, 2, w->rbWhere(0));
   Click(w, 2, w->butSaveFile());
   EXPECT_EQ(Saved(), FileText("TOP", "7"));
+}
+
+// The disk full: the file keeps what it held, byte for byte, and the user
+// hears of it with the choices still shown.
+TEST_F(AboutPreferencesTest, ASaveWhoseWritesFailWarnsAndKeepsTheOldFile) {
+  Settings("TOP", "1");
+  const std::string before = Saved();
+  About w = wAbout();
+  Click(w, 2, w->rbWhere(2));
+  {
+    const testsupport::FileSizeLimit full(0);
+    Click(w, 2, w->butSaveFile());
+  }
+  ASSERT_EQ(Dialogs().size(), 1u);
+  EXPECT_EQ(Dialogs()[0].explanation, "Preferences Not Saved ...");
+  EXPECT_TRUE(IsOpen(w));
+  EXPECT_TRUE(w->rbWhere(2)->Value());
+  EXPECT_EQ(Saved(), before);
+  Click(w, 2, w->butSaveFile());
+  EXPECT_EQ(Saved(), FileText("BOTTOM", "1"));
+  EXPECT_FALSE(IsOpen(w));
 }
 
 TEST_F(AboutPreferencesTest, ASaveThatCannotBeWrittenWarnsAndKeepsTheWindowOpen) {

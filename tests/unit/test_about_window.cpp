@@ -1,7 +1,8 @@
 // The statistics window itself: its first open, the place it remembers in the
 // cache (and the floors and fall-backs it applies), its single instance, the
-// version line on each platform, and how it closes: by its close box, with
-// its flip, and when the program quits.
+// version line on each platform, the save button that deactivates with it,
+// and how it closes: by its close box, with its flip, and when the program
+// quits.
 #include <QElapsedTimer>
 #include <QRegion>
 #include <QTimer>
@@ -28,14 +29,14 @@ TEST_F(AboutWindowTest, FirstOpenAtThePresetPlaceOnTheAboutTab) {
   EXPECT_EQ(w->MinWidth(), 396);
   EXPECT_EQ(w->MaxHeight(), 236);
   EXPECT_EQ(w->Left(), 60);
-  EXPECT_EQ(w->Top(), 95);
+  EXPECT_EQ(w->Top(), 70);
   EXPECT_NEAR(w->Transparency(), 0.8, 0.01);
   EXPECT_EQ(w->tp1()->Value(), 0);
   EXPECT_EQ(w->tp1()->TabCount(), 3);
   EXPECT_EQ(w->tp1()->Caption(2), "Preferences");
   EXPECT_EQ(w->sttProgramName()->Text(), "Vantorek");
   EXPECT_EQ(w->sttProgramSubName()->Text(), "Launch Your Apps:  Fast");
-  EXPECT_EQ(w->sttVersion()->Text(), "1.0.0 - Macintosh - 210611_0700");
+  EXPECT_EQ(w->sttVersion()->Text(), "1.0.0 - Linux - 210611_0700");
   EXPECT_EQ(w->sttRights()->Text(), "All Rights Reserved");
   EXPECT_NE(w->can1()->Backdrop(), nullptr);
   // Only the About tab's controls show.
@@ -45,9 +46,37 @@ TEST_F(AboutWindowTest, FirstOpenAtThePresetPlaceOnTheAboutTab) {
 
   EXPECT_TRUE(WindowRows().empty());
   w->Close();
-  EXPECT_EQ(WindowRows(), (std::vector<WindowRow>{{236, 396, 60, 95, 100}}));
+  EXPECT_EQ(WindowRows(), (std::vector<WindowRow>{{236, 396, 60, 70, 100}}));
   EXPECT_TRUE(OpenWindows().empty());
   EXPECT_TRUE(Dialogs().empty());  // the offscreen platform has no flip: closed without a word
+}
+
+// The save button shows its disabled face while the window is not the
+// active one, and takes no press then; the Statistics tab's buttons stay as
+// they are.
+TEST_F(AboutWindowTest, TheSaveButtonDeactivatesWithTheWindow) {
+  About w = wAbout();
+  testsupport::WaitActive(w->Widget());
+  const auto faces = [&] {
+    std::string shown;
+    for (const Ref<AutoButton>& b : {w->butSaveFile(), w->butClearStats(), w->butExportTAB(), w->butExportXLS()})
+      shown += b->Backdrop() == b->enabledIcon ? 'E' : b->Backdrop() == b->disabledIcon ? 'D' : '?';
+    return shown;
+  };
+  EXPECT_EQ(faces(), "EEEE");
+  EXPECT_TRUE(w->butSaveFile()->Active());
+
+  QWidget other;
+  other.show();
+  testsupport::WaitActive(&other);
+  EXPECT_EQ(faces(), "DEEE");
+  EXPECT_FALSE(w->butSaveFile()->Active());
+  EXPECT_TRUE(w->butClearStats()->Active());
+  EXPECT_FALSE(w->butSaveFile()->Event_MouseDown(17, 26));
+
+  testsupport::WaitActive(w->Widget());
+  EXPECT_EQ(faces(), "EEEE");
+  w->Close();
 }
 
 struct StoredPlace {
@@ -162,7 +191,7 @@ TEST_F(AboutWindowTest, ClosingStoresThePlaceThenFlipsUpForASecond) {
   clock.start();
   w->Close();
   EXPECT_GE(clock.elapsed(), 950);
-  EXPECT_EQ(storedBy, (std::vector<WindowRow>{{236, 396, 60, 95, 100}}));
+  EXPECT_EQ(storedBy, (std::vector<WindowRow>{{236, 396, 60, 70, 100}}));
   EXPECT_EQ(midway.top(), 0);
   EXPECT_GT(midway.height(), 20);
   EXPECT_LT(midway.height(), 220);
@@ -187,14 +216,14 @@ TEST_F(AboutWindowTest, QuittingWithTheWindowOpenStoresItsPlace) {
 // at its design size where it can be seen, and stores that place again.
 TEST_F(AboutWindowTest, AnImpossibleStoredPlaceOpensWhereTheWindowCanBeSeen) {
   const StoredPlace cases[] = {
-      {{"5000000000", "5000000000", "5000000000", "5000000000", "5000000000"}, 60, 95},
-      {{"-5000000000", "-5000000000", "-5000000000", "-5000000000", "-5000000000"}, 60, 95},
-      {{"2147483647", "2147483647", "2147483647", "2147483647", "2147483647"}, 60, 95},
-      {{"-2147483648", "-2147483648", "-2147483648", "-2147483648", "-2147483648"}, 60, 95},
-      {{"236", "396", "5000", "95", "100"}, 60, 95},  // right of the screen
-      {{"236", "396", "60", "3000", "100"}, 60, 95},  // below it
-      {{"236", "396", "-396", "95", "100"}, 60, 95},  // wholly left of it
-      {{"236", "396", "60", "-236", "100"}, 60, 95},  // wholly above it
+      {{"5000000000", "5000000000", "5000000000", "5000000000", "5000000000"}, 60, 70},
+      {{"-5000000000", "-5000000000", "-5000000000", "-5000000000", "-5000000000"}, 60, 70},
+      {{"2147483647", "2147483647", "2147483647", "2147483647", "2147483647"}, 60, 70},
+      {{"-2147483648", "-2147483648", "-2147483648", "-2147483648", "-2147483648"}, 60, 70},
+      {{"236", "396", "5000", "95", "100"}, 60, 70},  // right of the screen
+      {{"236", "396", "60", "3000", "100"}, 60, 70},  // below it
+      {{"236", "396", "-396", "95", "100"}, 60, 70},  // wholly left of it
+      {{"236", "396", "60", "-236", "100"}, 60, 70},  // wholly above it
       {{"236", "396", "-395", "-235", "100"}, -395, -235},  // one pixel still shows
       {{"-5", "-5", "-1", "-1", "-1"}, -1, -1},
       {{"1e400", "x", "", "12abc", "NULL"}, 100, 60},
@@ -223,7 +252,7 @@ TEST_F(AboutWindowTest, ACacheThatCannotBeOpenedLeavesThePresetsQuietly) {
     }
     About w = wAbout();
     EXPECT_EQ(w->Left(), 60);
-    EXPECT_EQ(w->Top(), 95);
+    EXPECT_EQ(w->Top(), 70);
     EXPECT_EQ(w->lstAppStats()->ListCount(), 0);
     EXPECT_EQ(w->lstAppStats()->Heading(0), "Rank");
     w->Close();

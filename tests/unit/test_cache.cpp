@@ -186,6 +186,22 @@ TEST_F(CacheTest, ClearEmptiesTheLaunchesOnly) {
   EXPECT_EQ(Query(CachePath(), "SELECT count(*) FROM csh_win_main"), (std::vector<std::string>{"1"}));
 }
 
+// A delete the database refuses (here a trigger another program left): the
+// clear says so, the launches stay, and the transaction is over, so the next
+// launch is recorded.
+TEST_F(CacheTest, AClearThatFailsSaysSoAndKeepsTheLaunches) {
+  APP_s_Cache_InsertUpdateApplicationRecord("Mail", "/Mail.app", "2026/01/01 10:00:00", "");
+  sqlite3* db = nullptr;
+  sqlite3_open(CachePath().c_str(), &db);
+  sqlite3_exec(db, "CREATE TRIGGER kept BEFORE DELETE ON csh_app_main BEGIN SELECT RAISE(ABORT, 'kept'); END",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_FALSE(APP_f_Cache_DeleteAppRecords());
+  APP_s_Cache_InsertUpdateApplicationRecord("Mail", "/Mail.app", "2026/01/02 10:00:00", "");
+  EXPECT_EQ(Query(CachePath(), "SELECT app_name, app_runtimes FROM csh_app_main"),
+            (std::vector<std::string>{"Mail|2"}));
+}
+
 TEST_F(CacheTest, OperationsOnAnUnreadableCacheFailQuietly) {
   std::filesystem::remove(CachePath());
   testsupport::WriteFile(CachePath(), std::string(4096, '\x5a'));  // not a database

@@ -10,6 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/keyboard.h"
+#include "platform/overlay.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
 
 // A key the widget lets pass on to its parent is still one press. When its
 // handler lets go of every key (the launcher hides on Return and loses the
-// focus, or its overlay comes up), the parent seeing the press after that
+// focus, or another window comes up), the parent seeing the press after that
 // does not hold the key anew: its release would never come.
 TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
   class LetsGo : public QWidget {
@@ -104,13 +105,13 @@ TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
    private:
     std::function<void()> letGo_;
   };
-  QWidget overlay;
+  QWidget window;
   const std::function<void()> causes[] = {
       [] {
         QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
         QApplication::sendEvent(qApp, &inactive);
       },
-      [&] { overlay.show(); },
+      [&] { window.show(); },
   };
   for (const auto& letGo : causes) {
     QWidget parent;
@@ -118,7 +119,7 @@ TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&child, &press);
     EXPECT_FALSE(AsyncKeyDown(36));
-    overlay.hide();
+    window.hide();
     // The next presses of the key count again.
     for (int i = 0; i < 2; ++i) {
       Send(QEvent::KeyPress, Qt::Key_Return);
@@ -140,6 +141,25 @@ TEST_F(Keys, AWindowComingUpLetsGoOfKeysPressedBefore) {
   QWidget window;
   window.show();
   EXPECT_FALSE(AsyncKeyDown(53));
+}
+
+// A window that never takes the keyboard is no fresh start: Return held
+// through a search that showed the launch overlay is still held when Escape
+// comes, so the search runs again as the window hides.
+TEST_F(Keys, AWindowThatTakesNoKeyboardLeavesTheKeysHeld) {
+  platform::OverlayWindow overlay;
+  ASSERT_EQ(overlay.Create(65, 650, 506, 100), 0);
+  QWidget tip(nullptr, Qt::ToolTip);
+  const std::pair<const char*, std::function<void()>> windows[] = {
+      {"launch overlay", [&] { overlay.Show(); }},
+      {"tool tip", [&] { tip.show(); }},
+  };
+  for (const auto& [name, show] : windows) {
+    Send(QEvent::KeyPress, Qt::Key_Return);
+    show();
+    EXPECT_TRUE(AsyncKeyDown(36)) << name;
+    Send(QEvent::KeyRelease, Qt::Key_Return);
+  }
 }
 
 TEST(ContextualClick, RightButtonOrControlWithLeft) {

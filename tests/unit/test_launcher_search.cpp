@@ -298,14 +298,16 @@ TEST_F(SearchTest, ABundleGoneSinceTheScanLaunchesNothingAndEndsQuietly) {
 struct NameCase {
   const char* bundle;
   const char* text;
-  int32_t overlayWidth;  // (characters of the name and " ...") x 27 + 20
+  int32_t overlayWidth;  // (characters of the name and " ...") x 27 + 20, up to the screen's right edge
 };
 
 TEST_F(SearchTest, LongAndNonAsciiNamesAreFoundAndSizeTheOverlayByCharacters) {
   const std::string fifty(50, 'W');
   const NameCase cases[] = {
+      // 54 x 27 + 20 is 1478: the overlay at 65 ends at the 800-pixel screen's edge.
       {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
-       54 * 27 + 20},
+       800 - 65},
+      {"WWWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWWW", 25 * 27 + 20},
       {"Écran Noir", "écran", 14 * 27 + 20},
       {"Straße", "straße", 10 * 27 + 20},
       {"Ünïcödé Ädd", "ÜNÏCÖDÉ ÄDD", 15 * 27 + 20},

@@ -295,6 +295,61 @@ TEST_F(Overlay, UpdateTakesTheNewSizeClearsAndRepaints) {
   EXPECT_EQ(platform::test::ShownPixel(*w, 10, 10), 0xFF000000u);
 }
 
+// The offscreen screen is 800 by 800: an overlay ends at its right and
+// bottom edges, one placed beyond them keeps a pixel, and no size asked for
+// makes a window X or memory could not hold.
+TEST(OverlaySize, EndsAtTheScreensEdges) {
+  struct Case {
+    int32_t left, top, width, height;
+    int32_t shownWidth, shownHeight;
+  } cases[] = {
+      {65, 650, 500, 100, 500, 100},     // fits
+      {10, 20, 5000, 100, 790, 100},     // wider than the screen from its left edge
+      {-100, 0, 5000, 100, 900, 100},    // the part left of the screen counts too
+      {0, 750, 100, 200, 100, 50},       // taller than the screen from its top edge
+      {900, 900, 100, 100, 1, 1},        // beyond the edges
+      {65, 650, INT32_MAX, INT32_MAX, 735, 150},
+      {INT32_MIN, 0, INT32_MAX, 100, 32767, 100},  // X counts a window's size in 16 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.width << "x" << c.height);
+    platform::OverlayWindow w;
+    ASSERT_EQ(w.Create(c.left, c.top, c.width, c.height), 0);
+    EXPECT_EQ(w.Width(), c.shownWidth);
+    EXPECT_EQ(w.Height(), c.shownHeight);
+    EXPECT_EQ(w.Context()->Image().width(), c.shownWidth);
+    EXPECT_EQ(w.Context()->Image().height(), c.shownHeight);
+  }
+}
+
+TEST_F(Overlay, ASizeChangeEndsAtTheScreensEdgesToo) {
+  w->Width(100000);
+  w->Height(100000);
+  EXPECT_EQ(w->Width(), 790);
+  EXPECT_EQ(w->Height(), 780);
+  w->Left(600);  // a move keeps the size
+  EXPECT_EQ(w->Width(), 790);
+}
+
+// A text far longer than the overlay shows as its beginning would alone.
+TEST_F(Overlay, AVeryLongTextShowsItsBeginning) {
+  const auto drawn = [&](const std::string& text) {
+    w->Clear();
+    w->ForeColor(0xFFFFFF);
+    w->TextSize(48);
+    w->DrawString(text, 20, 20);
+    w->DrawWindow();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 500; ++x) pixels.push_back(platform::test::ShownPixel(*w, x, y));
+    return pixels;
+  };
+  const std::string name = "Wide Name " + std::string(1000000, 'x');
+  const std::vector<uint32_t> whole = drawn(name);
+  EXPECT_EQ(whole, drawn(name.substr(0, 60)));
+  EXPECT_NE(whole, drawn(name.substr(0, 10)));
+}
+
 // What shows is the context's image as of the last flush, upside up.
 TEST_F(Overlay, PixelsShowOnlyAfterAFlushWithTheTopLeftOrigin) {
   w->FillRect(0, 0, 50, 20);

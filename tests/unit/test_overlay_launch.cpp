@@ -136,6 +136,44 @@ TEST_F(LaunchOverlay, ShowsWhiteTextOnTranslucentBlackNearTheBottomLeft) {
   }
 }
 
+// A name read from the cache can be of any length. The overlay then ends at
+// the right edge of the (800-pixel) screen, the box runs past it, and the
+// widths are counted without overflow, however large the product.
+TEST_F(LaunchOverlay, ANameWiderThanTheScreenEndsAtItsEdge) {
+  struct Case {
+    std::string name;
+    int32_t charWidth;
+    double box;
+  } cases[] = {
+      {std::string(100, 'x'), 27, 2700},
+      {std::string(3000, 'x'), 27, 81000},
+      {std::string(60, 'x'), 1 << 30, INT32_MAX},  // 60 x 2^30, past 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    log.clear();
+    App().pAppLaunchName = c.name;
+    App().pOverlayCharWidth = c.charWidth;
+    StartOverlayThread();
+    platform::YieldToThreads();
+    ASSERT_TRUE(App().pOverlayLaunched);
+    EXPECT_TRUE(Overlay().Visible());
+    EXPECT_EQ(Overlay().Left(), 65);
+    EXPECT_EQ(Overlay().Width(), 800 - 65);
+    EXPECT_EQ(Overlay().Height(), 100);
+    const auto curves = Named("AddQuadCurveToPoint");
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_EQ(curves[0].Args, (std::vector<double>{c.box, 0, c.box, 10}));
+    // The box reaches the edge, and so do the letters.
+    EXPECT_NEAR(static_cast<int>(ShownPixel(Overlay(), 734, 8) >> 24), 127, 1);
+    int whiteAtTheEdge = 0;
+    for (int x = 700; x < 735; ++x)
+      for (int y = 20; y <= 68; ++y) whiteAtTheEdge += ShownPixel(Overlay(), x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(whiteAtTheEdge, 50);
+    Overlay().Close();
+  }
+}
+
 TEST_F(LaunchOverlay, IsOnScreenDuringTheWaitAndClosedAfterIt) {
   App().pAppLaunchName = "Mail ...";
   StartOverlayThread();

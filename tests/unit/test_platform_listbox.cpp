@@ -1,9 +1,11 @@
 // The list control: rows, tags and bold cells, the kept upper case of a
-// cell, headings, sorting, the selection, its key, click and focus events, and a hidden list of ten
-// thousand rows as the application scan fills it.
+// cell, headings, sorting, the selection, its key, click and focus events, a
+// cell a million characters long, and a hidden list of ten thousand rows as
+// the application scan fills it.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 #include <string>
@@ -281,6 +283,20 @@ TEST_F(ListboxTest, EventsWithoutHandlersAndFailingHandlers) {
   list->KeyDown = [](Listbox&, const std::string&) -> bool { throw platform::NilObjectException(); };
   QTest::keyClick(list->Widget(), Qt::Key_Up);  // the failure stops at the boundary
   EXPECT_EQ(list->ListIndex(), 0);
+}
+
+// A name of a million characters (a cache any program can write) shows as
+// its beginning would, cut off at the cell's edge.
+TEST_F(ListboxTest, AVeryLongCellShowsAsItsBeginning) {
+  auto list = OpenList();
+  const std::string name = "Wide Name " + std::string(1000000, 'x');
+  AddRows(*list, {name, name.substr(0, 300), name.substr(0, 12)});
+  QApplication::processEvents();
+  QTableView* view = View(list);
+  const QImage shown = view->viewport()->grab().toImage();
+  const auto cell = [&](int row) { return shown.copy(view->visualRect(view->model()->index(row, 0))); };
+  EXPECT_EQ(cell(0), cell(1));
+  EXPECT_NE(cell(0), cell(2));
 }
 
 TEST_F(ListboxTest, TenThousandRowsInAHiddenList) {

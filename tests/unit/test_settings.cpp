@@ -1,5 +1,5 @@
 // The settings file: its tag parser, loading with and without a file, and
-// saving byte for byte.
+// saving byte for byte, whole or not at all.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
+#include "platform/folderitem.h"
 #include "platform/ref.h"
 #include "tests/unit/support.h"
 
@@ -84,6 +85,72 @@ TEST_F(SettingsTest, SavingReplacesTheWholeFile) {
   EXPECT_EQ(mGeneralSettings::GETpPosition(), "BOTTOM");
   mGeneralSettings::sLoadPrefs();
   EXPECT_EQ(mGeneralSettings::GETpHotKeyChoice(), "1");
+}
+
+// Writes that fail (a full disk) leave the file as it was, byte for byte, or
+// missing when it was missing, with no new text left beside it. The save
+// raises, with the values already set.
+TEST_F(SettingsTest, ASaveWhoseWritesFailKeepsTheOldFile) {
+  const std::string old = "<pPosition>TOP</pPosition>\n<pHotKeyChoice>1</pHotKeyChoice>\n";
+  const struct {
+    bool exists;
+    size_t room;  // bytes the disk takes
+  } cases[] = {{true, 0}, {true, 10}, {true, 40}, {false, 0}, {false, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.exists ? "a file" : "no file") << ", room for " << c.room);
+    std::filesystem::remove(SettingsPath());
+    if (c.exists) WriteFile(SettingsPath(), old);
+    {
+      const testsupport::FileSizeLimit full(c.room);
+      EXPECT_THROW(mGeneralSettings::sSavePrefs("BOTTOM", "0"), platform::IOException);
+    }
+    EXPECT_EQ(mGeneralSettings::GETpPosition(), "BOTTOM");
+    EXPECT_EQ(testsupport::FolderEntries(ConfigDir()),
+              c.exists ? std::vector<std::string>{"Vantorek_Prefs.zq8"} : std::vector<std::string>{});
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(SettingsPath()), old);
+    }
+  }
+  // At start-up the failure goes to the caller, as a file that cannot be made does.
+  const testsupport::FileSizeLimit full(0);
+  EXPECT_THROW(mGeneralSettings::sLoadPrefs(), platform::IOException);
+}
+
+// The new text takes the place of the file the settings path names: the
+// file keeps its permissions, a link to it stays a link (also one to a file
+// not made yet), and no new text is left beside it.
+TEST_F(SettingsTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  const std::string saved = "<pPosition>BOTTOM</pPosition>\n<pHotKeyChoice>1</pHotKeyChoice>\n";
+  const std::string elsewhere = Home() + "/elsewhere";
+  fs::create_directory(elsewhere);
+  const struct {
+    const char* what;
+    std::string file;  // what the settings path names
+    bool linked;
+    bool exists;
+  } cases[] = {
+      {"a private file", SettingsPath(), false, true},
+      {"a link to a file", elsewhere + "/prefs", true, true},
+      {"a link to no file yet", elsewhere + "/new-prefs", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(SettingsPath());
+    if (c.exists) {
+      WriteFile(c.file, "old\n");
+      fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    if (c.linked) fs::create_symlink(c.file, SettingsPath());
+    mGeneralSettings::sSavePrefs("BOTTOM", "1");
+    EXPECT_EQ(ReadFile(c.file), saved);
+    EXPECT_EQ(fs::is_symlink(SettingsPath()), c.linked);
+    if (c.exists) {
+      EXPECT_EQ(fs::status(c.file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(testsupport::FolderEntries(ConfigDir()), std::vector<std::string>{"Vantorek_Prefs.zq8"});
+  }
+  EXPECT_EQ(testsupport::FolderEntries(elsewhere), (std::vector<std::string>{"new-prefs", "prefs"}));
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {

@@ -5,6 +5,7 @@
 #include "app/mProgramInfo.h"
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mGeneralSettings.h"
+#include "platform/window.h"
 #include "tests/unit/support.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ class StartupTest : public testsupport::VantorekTest {
 TEST_F(StartupTest, ACleanStartShowsNothingAndSetsEverythingUp) {
   app_->Event_Open();
   EXPECT_TRUE(Dialogs().empty());
-  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "M");
+  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "L");
   EXPECT_EQ(app_->pOverlayCharWidth, 27);
   EXPECT_EQ(app_->pMainScreenWidth, 1280);
   EXPECT_EQ(app_->pMainScreenHeight, 800);
@@ -34,13 +35,13 @@ TEST_F(StartupTest, ACleanStartShowsNothingAndSetsEverythingUp) {
             "<pPosition>MIDDLE</pPosition>\n<pHotKeyChoice>0</pHotKeyChoice>\n");
 }
 
-TEST_F(StartupTest, WithoutAPreferencesFolderOnlyTheMenuBarIsLeft) {
+TEST_F(StartupTest, WithoutAPreferencesFolderStartUpStopsAtTheFileNames) {
   testsupport::WriteFile(Home() + "/plain-file", "");
   setenv("XDG_CONFIG_HOME", (Home() + "/plain-file/config").c_str(), 1);
   mCodeBaseGlv::SETpLocalCacheFileName("");
   app_->Event_Open();
   EXPECT_EQ(Explanations(), std::vector<std::string>{"Unhandled Exception ... [001]"});
-  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "M");
+  EXPECT_EQ(mCodeBaseGlv::GETpPlatform(), "L");
   EXPECT_EQ(mCodeBaseGlv::GETpLocalCacheFileName(), "");
   EXPECT_EQ(app_->pMainScreenWidth, 0);
 }
@@ -52,6 +53,35 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeMadeStopsAfterTheScreenSize) {
   EXPECT_EQ(Explanations(), std::vector<std::string>{"Unhandled Exception ... [001]"});
   EXPECT_TRUE(testsupport::FileExists(CachePath()));
   EXPECT_EQ(app_->pMainScreenHeight, 800);
+}
+
+struct WindowlessCase {
+  const char* what;
+  void (*make)(const std::string& home, const std::string& configDir, const std::string& settings);
+};
+
+// Nothing is on screen to quit from: after the warning the run ends, failed.
+TEST_F(StartupTest, AStartUpThatEndsWithNoWindowEndsTheRunWithStatusOne) {
+  const WindowlessCase cases[] = {
+      {"no preferences folder",
+       [](const std::string& home, const std::string&, const std::string&) {
+         testsupport::WriteFile(home + "/plain-file", "");
+         setenv("XDG_CONFIG_HOME", (home + "/plain-file/config").c_str(), 1);
+       }},
+      {"a settings file that cannot be made",
+       [](const std::string& home, const std::string& configDir, const std::string& settings) {
+         fs::create_directories(configDir);
+         fs::create_symlink(home + "/missing/prefs", settings);
+       }},
+  };
+  for (const WindowlessCase& c : cases) {
+    c.make(Home(), ConfigDir(), SettingsPath());
+    EXPECT_EQ(app_->Run(), 1) << c.what;
+    EXPECT_EQ(Explanations(), std::vector<std::string>{"Unhandled Exception ... [001]"}) << c.what;
+    EXPECT_TRUE(platform::OpenWindows().empty()) << c.what;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(StartupTest, ARefusedCacheWarnsAndStartUpGoesOn) {

@@ -1,5 +1,5 @@
-// The framework's text functions: characters, not bytes, and the one
-// real-to-integer conversion.
+// The framework's text functions: characters, not bytes, the one
+// real-to-integer conversion, and whole numbers brought into 32 bits.
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
@@ -50,6 +50,19 @@ TEST(Text, HalvesRoundAwayFromZero) {
   EXPECT_EQ(CInt(-0.5), -1);
   EXPECT_EQ(CInt(2.4), 2);
   EXPECT_EQ(CInt(1e12), INT32_MAX);
+}
+
+TEST(Text, WholeNumbersOutsideThirtyTwoBitsClampToTheNearerEnd) {
+  const struct {
+    int64_t value;
+    int32_t clamped;
+  } cases[] = {{0, 0},
+               {-150, -150},
+               {int64_t{INT32_MAX}, INT32_MAX},
+               {int64_t{80'000'000} * 27 + 20, INT32_MAX},
+               {int64_t{INT32_MIN} - 1, INT32_MIN},
+               {INT64_MIN, INT32_MIN}};
+  for (const auto& c : cases) EXPECT_EQ(ClampInt32(c.value), c.clamped) << c.value;
 }
 
 }  // namespace
