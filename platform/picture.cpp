@@ -169,19 +169,28 @@ Ref<Picture> NewPicture(int32_t width, int32_t height, int32_t /*depth: always 3
 
 namespace {
 
-// The pixels made opaque into pixels, the alpha channel as grey levels into
-// mask (white where the picture is fully transparent).
-void SplitAlpha(const QImage& argb, QImage& pixels, QImage& mask) {
-  const int width = argb.width();
-  for (int y = 0; y < argb.height(); ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+// Makes the pixels opaque where they are, and writes their alpha channel
+// into mask as grey levels (white where the picture is fully transparent).
+void SplitAlpha(QImage& pixels, QImage& mask) {
+  const int width = pixels.width();
+  for (int y = 0; y < pixels.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      out[x] = in[x] | 0xFF000000u;
-      grey[x] = 0xFF000000u | (255 - qAlpha(in[x])) * 0x010101u;  // the same level in red, green and blue
+      const QRgb px = line[x];
+      line[x] = px | 0xFF000000u;
+      grey[x] = 0xFF000000u | (255 - qAlpha(px)) * 0x010101u;  // the same level in red, green and blue
     }
   }
+}
+
+// A picture of the pixels read, converted where they lie rather than copied
+// into pixels of its own: memory touched for the first time costs as much as
+// the conversion.
+Ref<Picture> PictureOf(QImage&& read) {
+  auto picture = New<Picture>(0, 0);
+  picture->Image() = std::move(read).convertToFormat(QImage::Format_ARGB32);
+  return picture;
 }
 
 // Only a regular file is handed to the readers (they complain on stderr about
@@ -237,17 +246,13 @@ QImage ReadImage(const std::string& path) {
 
 Ref<Picture> OpenPictureFile(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  const QImage read = ReadImage(path);
+  QImage read = ReadImage(path);
   if (read.isNull()) return nullptr;
 
-  auto picture = New<Picture>(read.width(), read.height());
-  const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
-  if (!read.hasAlphaChannel()) {
-    picture->Image() = argb;
-    return picture;
-  }
+  const bool alpha = read.hasAlphaChannel();
+  auto picture = PictureOf(std::move(read));
   // The alpha channel becomes the mask; the pixels keep their own colours, opaque.
-  SplitAlpha(argb, picture->Image(), picture->Mask(true)->Image());
+  if (alpha) SplitAlpha(picture->Image(), picture->Mask(true)->Image());
   return picture;
 }
 
@@ -256,13 +261,13 @@ int32_t TiffPicture::Height() const { return Pict->Height(); }
 
 Ref<TiffPicture> OpenAsTiff(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  const QImage read = ReadTiff(path);
+  QImage read = ReadTiff(path);
   if (read.isNull()) return nullptr;
 
   auto tiff = New<TiffPicture>();
-  tiff->Pict = New<Picture>(read.width(), read.height());
   tiff->Mask = New<Picture>(read.width(), read.height());
-  SplitAlpha(read.convertToFormat(QImage::Format_ARGB32), tiff->Pict->Image(), tiff->Mask->Image());
+  tiff->Pict = PictureOf(std::move(read));
+  SplitAlpha(tiff->Pict->Image(), tiff->Mask->Image());
   return tiff;
 }
 

@@ -116,6 +116,28 @@ TEST_F(PictureTest, DrawingFollowsChangesMadeAfterAnEarlierDrawing) {
   EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0xFFFFFFu);
 }
 
+// A picture drawn over the whole of another, with or without a mask that
+// keeps it opaque: later drawing on either leaves the other as it was.
+TEST_F(PictureTest, APictureDrawnWholeStaysApartFromItsCopy) {
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "masked" : "unmasked");
+    auto top = NewPicture(2, 2);
+    top->Graphics()->SetPixel(0, 0, 0x112233);
+    if (masked) top->Mask(true);
+    auto bottom = NewPicture(2, 2);
+    bottom->Graphics()->DrawPicture(top, 0, 0);
+    EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+
+    bottom->Graphics()->ClearRect(0, 0, 1, 1);
+    bottom->Graphics()->SetPixel(1, 1, 0x445566);
+    EXPECT_EQ(top->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(top->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+    top->Graphics()->SetPixel(1, 0, 0x778899);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 0), 0xFFFFFFu);
+  }
+}
+
 TEST_F(PictureTest, DrawingIsCutAtTheTargetAndCanStretch) {
   auto source = NewPicture(4, 4);
   for (int x = 0; x < 4; ++x)

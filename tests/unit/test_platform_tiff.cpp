@@ -120,6 +120,27 @@ TEST_F(TiffPictureTest, OtherKindsOfTiffAreLeftToQt) {
   EXPECT_EQ(tiff->Pict->Image().pixel(4, 2) & 0xFFFFFF, 0xC8C8C8u);
 }
 
+// The kit's TIFF reader: the colours opaque in Pict, the alpha as grey in
+// Mask (black where the file is solid, white where it is clear).
+TEST_F(TiffPictureTest, PixelsAndAlphaComeApart) {
+  QImage image(3, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  image.setPixel(1, 0, qRgba(0, 255, 0, 51));
+  image.setPixel(2, 0, qRgba(0, 0, 255, 0));
+  const std::string path = Home() + "/shape.tiff";
+  testsupport::WriteFile(path, Written(image, 1).toStdString());
+  const auto tiff = platform::OpenAsTiff(path);
+  ASSERT_TRUE(tiff);
+  const QImage& pixels = tiff->Pict->Image();
+  const QImage& mask = tiff->Mask->Image();
+  EXPECT_EQ(pixels.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(pixels.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(pixels.pixel(2, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(mask.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(mask.pixel(1, 0), qRgb(204, 204, 204));
+  EXPECT_EQ(mask.pixel(2, 0), qRgb(255, 255, 255));
+}
+
 TEST(PlainTiff, BrokenFilesAreRefused) {
   const QByteArray good = Written(Gradient(40, 30, QImage::Format_ARGB32), 1);
   const auto at = [&](int offset) { return qFromLittleEndian<quint32>(good.constData() + offset); };
