@@ -37,7 +37,7 @@ std::string ExecutablePath() {
 
 Ref<Picture> CopyOf(const Ref<Picture>& source) {
   auto copy = NewPicture(source->Width(), source->Height());
-  copy->Image() = source->Composed();
+  copy->SetImage(source->Composed());
   return copy;
 }
 }  // namespace

@@ -135,11 +135,11 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, in
   const QSize size(width, height);
   // An opaque picture drawn over the whole of another is a copy of it: Qt
   // would convert and blend it, in a pool of threads for a large one.
-  if (impl_->picture && x == 0 && y == 0 && picture->Image().size() == size &&
-      size == impl_->picture->Image().size()) {
+  if (impl_->picture && x == 0 && y == 0 && QSize(picture->Width(), picture->Height()) == size &&
+      QSize(impl_->picture->Width(), impl_->picture->Height()) == size) {
     if (const QImage copy = OpaqueCopy(*picture); !copy.isNull()) {
       impl_->Check();
-      impl_->picture->Image() = copy;
+      impl_->picture->SetImage(copy);
       return;
     }
   }

@@ -75,8 +75,23 @@ double Saturation(Color c) {
 
 double Value(Color c) { return Split(c).max / 255.0; }
 
+// A new picture is one colour all over, and its pixels are made only when
+// first asked for: a picture often takes another's pixels whole before that,
+// and memory touched for the first time costs as much as filling it.
 struct Picture::Impl {
-  QImage image;
+  mutable QImage image;
+  QSize blankSize;  // while the pixels are not made yet
+  QRgb blankColour = 0xFFFFFFFFu;
+  mutable bool blank = true;
+
+  QImage& Pixels() const {
+    if (blank) {
+      image = QImage(blankSize, QImage::Format_ARGB32);
+      image.fill(blankColour);
+      blank = false;
+    }
+    return image;
+  }
   Ref<Picture> mask;
   std::shared_ptr<::platform::Graphics> graphics;
   // The last composition, valid while pixels, mask and flag are unchanged.
@@ -87,8 +102,7 @@ struct Picture::Impl {
 };
 
 Picture::Picture(int32_t width, int32_t height) : impl_(new Impl) {
-  impl_->image = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32);
-  impl_->image.fill(Qt::white);
+  impl_->blankSize = QSize(std::max(width, 0), std::max(height, 0));
 }
 
 Picture::~Picture() {
@@ -97,13 +111,13 @@ Picture::~Picture() {
   delete impl_;
 }
 
-int32_t Picture::Width() const { return impl_->image.width(); }
-int32_t Picture::Height() const { return impl_->image.height(); }
+int32_t Picture::Width() const { return impl_->blank ? impl_->blankSize.width() : impl_->image.width(); }
+int32_t Picture::Height() const { return impl_->blank ? impl_->blankSize.height() : impl_->image.height(); }
 
 Ref<Picture> Picture::Mask(bool create) {
   if (!impl_->mask && create) {
     impl_->mask = New<Picture>(Width(), Height());
-    impl_->mask->Image().fill(Qt::black);
+    impl_->mask->impl_->blankColour = 0xFF000000u;
   }
   return impl_->mask;
 }
@@ -115,11 +129,16 @@ Ref<::platform::Graphics> Picture::Graphics() {
   return Ref<::platform::Graphics>(impl_->graphics);
 }
 
-QImage& Picture::Image() { return impl_->image; }
-const QImage& Picture::Image() const { return impl_->image; }
+QImage& Picture::Image() { return impl_->Pixels(); }
+const QImage& Picture::Image() const { return impl_->Pixels(); }
+
+void Picture::SetImage(QImage image) {
+  impl_->image = std::move(image);
+  impl_->blank = false;
+}
 
 QImage Picture::Composed() const {
-  const QImage& image = impl_->image;
+  const QImage& image = impl_->Pixels();
   const QImage* mask = impl_->mask ? &impl_->mask->Image() : nullptr;
   const qint64 maskKey = mask ? mask->cacheKey() : 0;
   if (!impl_->composed.isNull() && impl_->composedImageKey == image.cacheKey() &&
@@ -189,7 +208,7 @@ void SplitAlpha(QImage& pixels, QImage& mask) {
 // the conversion.
 Ref<Picture> PictureOf(QImage&& read) {
   auto picture = New<Picture>(0, 0);
-  picture->Image() = std::move(read).convertToFormat(QImage::Format_ARGB32);
+  picture->SetImage(std::move(read).convertToFormat(QImage::Format_ARGB32));
   return picture;
 }
 

@@ -203,41 +203,43 @@ QImage ReadPlainTiff(const QByteArray& bytes) {
   File file(bytes);
   Fields f;
   if (!file.Read(f) || !Readable(f)) return {};
-  const size_t rowBytes = size_t{f.width} * f.samples;
-  const uint32_t stripRows = std::min(f.rowsPerStrip, f.height);
-  std::vector<uint8_t> samples(rowBytes * f.height);
-  for (size_t strip = 0; strip < f.offsets.size(); ++strip) {
-    const size_t firstRow = strip * stripRows;
-    const size_t rows = std::min<size_t>(stripRows, f.height - firstRow);
-    uint8_t* to = samples.data() + firstRow * rowBytes;
-    const size_t wanted = rows * rowBytes;
-    if (!file.Fits(f.offsets[strip], f.counts[strip])) return {};
-    const uint8_t* from = file.At(f.offsets[strip]);
-    if (f.compression == kLzw) {
-      if (!Lzw(from, f.counts[strip], to, wanted)) return {};
-    } else {
-      if (f.counts[strip] < wanted) return {};
-      std::copy(from, from + wanted, to);
-    }
-  }
-
   const bool premultiplied = f.samples == 4 && f.extra[0] == kAssociatedAlpha;
   QImage image(static_cast<int>(f.width), static_cast<int>(f.height),
                f.samples == 3     ? QImage::Format_RGB32
                : premultiplied    ? QImage::Format_ARGB32_Premultiplied
                                   : QImage::Format_ARGB32);
   if (image.isNull()) return {};
-  for (uint32_t y = 0; y < f.height; ++y) {
-    const uint8_t* s = samples.data() + y * rowBytes;
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+  // Each strip's samples are read into the image's own memory, at the end of
+  // the strip's rows, and turned into pixels from the front: a buffer of
+  // samples beside the image would be as much memory again to touch. A
+  // pixel is never wider than its samples, so each one is written where its
+  // samples have been read already. Rows of 32-bit pixels lie end to end.
+  const size_t pixelsPerRow = f.width;
+  const uint32_t stripRows = std::min(f.rowsPerStrip, f.height);
+  uchar* const bits = image.bits();
+  for (size_t strip = 0; strip < f.offsets.size(); ++strip) {
+    const size_t firstRow = strip * stripRows;
+    const size_t pixels = std::min<size_t>(stripRows, f.height - firstRow) * pixelsPerRow;
+    const size_t wanted = pixels * f.samples;
+    auto* const out = reinterpret_cast<QRgb*>(bits + firstRow * pixelsPerRow * sizeof(QRgb));
+    uint8_t* const in = reinterpret_cast<uint8_t*>(out) + pixels * sizeof(QRgb) - wanted;
+    if (!file.Fits(f.offsets[strip], f.counts[strip])) return {};
+    const uint8_t* from = file.At(f.offsets[strip]);
+    if (f.compression == kLzw) {
+      if (!Lzw(from, f.counts[strip], in, wanted)) return {};
+    } else {
+      if (f.counts[strip] < wanted) return {};
+      std::copy(from, from + wanted, in);
+    }
+    const uint8_t* s = in;
     if (f.samples == 3) {
-      for (uint32_t x = 0; x < f.width; ++x, s += 3) line[x] = qRgb(s[0], s[1], s[2]);
+      for (size_t i = 0; i < pixels; ++i, s += 3) out[i] = qRgb(s[0], s[1], s[2]);
     } else if (!premultiplied) {
-      for (uint32_t x = 0; x < f.width; ++x, s += 4) line[x] = qRgba(s[0], s[1], s[2], s[3]);
+      for (size_t i = 0; i < pixels; ++i, s += 4) out[i] = qRgba(s[0], s[1], s[2], s[3]);
     } else {
       // A premultiplied colour cannot exceed its alpha.
-      for (uint32_t x = 0; x < f.width; ++x, s += 4)
-        line[x] = qRgba(std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]);
+      for (size_t i = 0; i < pixels; ++i, s += 4)
+        out[i] = qRgba(std::min(s[0], s[3]), std::min(s[1], s[3]), std::min(s[2], s[3]), s[3]);
     }
   }
   return image;
