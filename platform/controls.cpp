@@ -13,6 +13,7 @@
 
 #include "platform/control_host.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -92,7 +93,7 @@ class CanvasWidget : public QWidget, public ControlHost {
   void paintEvent(QPaintEvent* /*event*/) override {
     if (!backdrop) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, backdrop->Composed());
+    DrawInBands(painter, 0, 0, backdrop->Composed());
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -167,7 +168,8 @@ class RoundRectWidget : public QWidget, public ControlHost {
     const qreal ratio = devicePixelRatioF();
     if (drawn_.isNull() || drawn_.deviceIndependentSize() != QSizeF(size()) || drawn_.devicePixelRatio() != ratio)
       Draw(ratio);
-    QPainter(this).drawImage(0, 0, drawn_);
+    QPainter painter(this);
+    DrawInBands(painter, 0, 0, drawn_);
   }
 
  private:

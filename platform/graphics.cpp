@@ -1,9 +1,13 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QStyle>
@@ -126,6 +130,43 @@ int32_t Graphics::Height() const {
   return impl_->picture ? impl_->picture->Height() : impl_->height;
 }
 
+// Qt blends an image through a clip of many rectangles (a shaped window, a
+// window around its child controls) in a pool of threads once a call covers
+// 96 or more runs of clipped pixels. Waking them costs more than the blend
+// of a window's worth, and the paint waits for the last to be scheduled, on
+// a busy machine for milliseconds. Bands of lines that stay under that count
+// are blended in this thread, each pixel as it would be whole.
+void DrawInBands(QPainter& painter, int x, int y, const QImage& image) {
+  constexpr int kRunsPerBand = 95;
+  const QPaintEngine* engine = painter.paintEngine();
+  const QTransform toDevice = painter.deviceTransform();
+  if (image.devicePixelRatio() != 1 || !engine || !painter.transform().isIdentity() ||
+      toDevice.type() > QTransform::TxTranslate) {
+    painter.drawImage(x, y, image);  // a band's place could fall between device pixels
+    return;
+  }
+  // The clip as the engine cuts it, in the painter's own coordinates (a
+  // child control paints offset into its window's surface).
+  const QRect whole(x, y, image.width(), image.height());
+  QRegion clip = engine->systemClip().isEmpty()
+                     ? QRegion(whole)
+                     : engine->systemClip().translated(-static_cast<int>(toDevice.dx()), -static_cast<int>(toDevice.dy()));
+  if (painter.hasClipping()) clip &= painter.clipRegion();
+  // How many runs each line of the image is cut into.
+  std::vector<int> runs(static_cast<size_t>(image.height()), 0);
+  for (const QRect& r : clip & whole)
+    for (int line = r.top() - y; line <= r.bottom() - y; ++line) ++runs[static_cast<size_t>(line)];
+  int top = 0;
+  while (top < image.height()) {
+    int bottom = top;
+    for (int count = 0; bottom < image.height() && count + runs[static_cast<size_t>(bottom)] <= kRunsPerBand; ++bottom)
+      count += runs[static_cast<size_t>(bottom)];
+    bottom = std::max(bottom, top + 1);
+    painter.drawImage(QPoint(x, y + top), image, QRect(0, top, image.width(), bottom - top));
+    top = bottom;
+  }
+}
+
 void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y) {
   DrawPicture(picture, x, y, picture->Width(), picture->Height());
 }
@@ -145,11 +186,11 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, in
   }
   const QImage composed = picture->Composed();
   if (composed.size() == size && !impl_->shape) {
-    impl_->Paint([&](QPainter& p) { p.drawImage(x, y, composed); });
+    impl_->Paint([&](QPainter& p) { DrawInBands(p, x, y, composed); });
     return;
   }
   const Stretched& drawn = Stretch(composed, size, impl_->shape != nullptr);
-  impl_->Paint([&](QPainter& p) { p.drawImage(x, y, drawn.image); });
+  impl_->Paint([&](QPainter& p) { DrawInBands(p, x, y, drawn.image); });
   if (impl_->shape) *impl_->shape += drawn.opaque.translated(x, y);
 }
 

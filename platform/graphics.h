@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/ref.h"
 
+class QImage;
 class QPainter;
 class QRegion;
 
@@ -57,5 +58,8 @@ class Graphics {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Draws image with its top-left corner at (x, y), all of it in this thread.
+void DrawInBands(QPainter& painter, int x, int y, const QImage& image);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Pictures, masks and the Transparent flag as they are drawn; colours in HSV;
 // pictures read from files.
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 #include "platform/graphics.h"
@@ -254,6 +256,47 @@ TEST_F(PictureTest, MissingOrGarbageFilesGiveNil) {
   const std::string truncated = Home() + "/cut.png";
   testsupport::WriteFile(truncated, std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(platform::OpenPictureFile(truncated), nullptr);
+}
+
+// Drawn in bands or whole, an image gives the same pixels, whatever clip
+// cuts its lines into many runs and wherever it lands.
+TEST_F(PictureTest, AnImageDrawnInBandsIsTheImageDrawnWhole) {
+  QImage image(150, 120, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qPremultiply(qRgba(x * 7 % 256, y * 5 % 256, (x + y) % 256, (x * y) % 256)));
+  QRegion combs;  // four teeth a line: 96 runs in fewer than 25 lines
+  for (int tooth = 0; tooth < 4; ++tooth) combs += QRect(5 + tooth * 40, 0, 30, 200);
+  QRegion steps;  // an outline of many rectangles, each a few lines tall
+  for (int step = 0; step < 40; ++step) steps += QRect(step, step * 4, 200 - 2 * step, 4);
+  const struct {
+    const char* name;
+    QRegion clip;
+    QPoint at;
+  } cases[] = {
+      {"no clip", QRegion(), {0, 0}},
+      {"no clip, offset", QRegion(), {13, 9}},
+      {"teeth", combs, {0, 0}},
+      {"teeth, offset", combs, {7, 21}},
+      {"outline", steps, {3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage whole(200, 180, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    QImage banded = whole;
+    {
+      QPainter painter(&whole);
+      if (!c.clip.isEmpty()) painter.setClipRegion(c.clip);
+      painter.drawImage(c.at, image);
+    }
+    {
+      QPainter painter(&banded);
+      if (!c.clip.isEmpty()) painter.setClipRegion(c.clip);
+      platform::DrawInBands(painter, c.at.x(), c.at.y(), image);
+    }
+    EXPECT_EQ(banded, whole);
+  }
 }
 
 }  // namespace
