@@ -184,11 +184,23 @@ void StopAll() {
   while (!g_running.empty()) Stop(g_running.back());
 }
 
-long PssKb(pid_t pid) {
+Memory MemoryOf(pid_t pid) {
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);)
-    if (line.rfind("Pss:", 0) == 0) return std::strtol(line.c_str() + 4, nullptr, 10);
-  return -1;
+  Memory memory;
+  for (std::string line; std::getline(rollup, line);) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = line.substr(0, colon);
+    const long kb = std::strtol(line.c_str() + colon + 1, nullptr, 10);
+    if (name == "Pss") memory.pssKb = kb;
+    if (name == "Rss") memory.residentKb = kb;
+    if (name == "Private_Dirty") memory.writtenKb = kb;
+  }
+  return memory;
+}
+
+void PrintMemory(const Memory& memory) {
+  std::printf("pss_kb %ld\nwritten_kb %ld\nrss_kb %ld\n", memory.pssKb, memory.writtenKb, memory.residentKb);
 }
 
 }  // namespace bench

@@ -75,7 +75,17 @@ pid_t Spawn(const std::vector<std::string>& argv, const char* stdinPath = nullpt
 int Wait(pid_t pid);
 void Stop(pid_t pid);
 void StopAll();
-// Proportional set size from /proc/PID/smaps_rollup, in kB; -1 when unreadable.
-long PssKb(pid_t pid);
+// A process's memory from /proc/PID/smaps_rollup, in kB; -1 when unreadable.
+// PSS shares each page among the processes that map it, so it falls as other
+// programs load the same libraries; the pages written are the process's own
+// whatever else runs.
+struct Memory {
+  long pssKb = -1;
+  long writtenKb = -1;
+  long residentKb = -1;
+};
+Memory MemoryOf(pid_t pid);
+// The lines xwatch prints for it.
+void PrintMemory(const Memory& memory);
 
 }  // namespace bench

@@ -1,9 +1,9 @@
 // Times what a user waits for on a real X server, watched from outside the
 // programs (scripts/bench runs each on a virtual display and prints the table):
 //   xwatch ready <program...>    start to the hidden ready state (its first
-//                                window mapped, then unmapped); then its PSS
+//                                window mapped, then unmapped); then its memory
 //   xwatch exit <program...>     start to exit
-//   xwatch drawn <program...>    start to the last drawing of its windows; then its PSS
+//   xwatch drawn <program...>    start to the last drawing of its windows; then its memory
 //   xwatch hotkey <runs> <launcher...> -- <floor...>
 //                                Super+Return to the launcher window's last
 //                                drawing, and Super+F12 to the floor client's,
@@ -125,7 +125,8 @@ int Ready(const Args& argv) {
   double ms = 0;
   StartHidden(x, argv, pid, &ms);
   x.Drain(500);  // memory once start-up has settled
-  std::printf("ms %.3f\npss_kb %ld\n", ms, bench::PssKb(pid));
+  std::printf("ms %.3f\n", ms);
+  bench::PrintMemory(bench::MemoryOf(pid));
   bench::Stop(pid);
   return 0;
 }
@@ -144,7 +145,8 @@ int Drawn(const Args& argv) {
   const pid_t pid = bench::Spawn(argv);
   const XSession::Drawing drawn = x.WaitDrawn(mark, start, 0, 250, kStartMs);
   Check(drawn.ms >= 0, argv[0] + " drew nothing");
-  std::printf("ms %.3f\npss_kb %ld\n", drawn.ms, bench::PssKb(pid));
+  std::printf("ms %.3f\n", drawn.ms);
+  bench::PrintMemory(bench::MemoryOf(pid));
   bench::Stop(pid);
   return 0;
 }
