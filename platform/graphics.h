@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/ref.h"
 
+class QImage;
 class QPainter;
 class QRegion;
 
@@ -20,6 +21,7 @@ class Graphics {
   // Over a painter of width by height pixels (a window while it paints). When
   // shape is given, drawing also builds the outline of a window cut to shape:
   // ClearRect cuts the rectangle out, DrawPicture adds the opaque part.
+  // Without a painter, drawing only builds the outline.
   Graphics(QPainter* painter, int32_t width, int32_t height, QRegion* shape = nullptr);
   ~Graphics();
   Graphics(const Graphics&) = delete;
@@ -56,5 +58,8 @@ class Graphics {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Draws image with its top-left corner at (x, y), all of it in this thread.
+void DrawInBands(QPainter& painter, int x, int y, const QImage& image);
 
 }  // namespace platform

@@ -13,9 +13,12 @@ namespace {
 
 class CacheConcurrencyTest : public testsupport::VantorekTest {
  protected:
+  // Read as the program's next start reads: a run killed inside a write
+  // leaves its journal behind, which only a connection that may write rolls
+  // back (a read-only one fails with SQLITE_READONLY_ROLLBACK).
   std::string Scalar(const char* sql) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(CachePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(CachePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     std::string value =

@@ -1,6 +1,8 @@
 // Pictures, masks and the Transparent flag as they are drawn; colours in HSV;
 // pictures read from files.
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 #include "platform/graphics.h"
@@ -74,6 +76,24 @@ TEST_F(PictureTest, MaskAndTransparentDecideWhatIsDrawn) {
   EXPECT_NEAR((half >> 8) & 0xFF, 100 * 130 / 255, 2);
 }
 
+// A mask covers the picture as far as it reaches, whatever its pixel format.
+TEST_F(PictureTest, AMaskCoversAsFarAsItReachesInAnyFormat) {
+  for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    auto top = NewPicture(2, 2);
+    top->Graphics()->SetPixel(0, 0, 0x3366CC);
+    top->Graphics()->SetPixel(1, 1, 0x3366CC);
+    QImage white(1, 1, format);
+    white.fill(Qt::white);
+    top->Mask(true)->Image() = white;
+    auto bottom = NewPicture(2, 2);
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y < 2; ++y) bottom->Graphics()->SetPixel(x, y, 0x000000);
+    bottom->Graphics()->DrawPicture(top, 0, 0);
+    EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0x000000u) << format;
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 1), 0x3366CCu) << format;
+  }
+}
+
 TEST_F(PictureTest, DrawingFollowsChangesMadeAfterAnEarlierDrawing) {
   auto top = NewPicture(1, 1);
   top->Transparent = 1;
@@ -96,6 +116,28 @@ TEST_F(PictureTest, DrawingFollowsChangesMadeAfterAnEarlierDrawing) {
   top->Graphics()->SetPixel(0, 0, 0xFFFFFF);
   bottom->Graphics()->DrawPicture(top, 0, 0);
   EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0xFFFFFFu);
+}
+
+// A picture drawn over the whole of another, with or without a mask that
+// keeps it opaque: later drawing on either leaves the other as it was.
+TEST_F(PictureTest, APictureDrawnWholeStaysApartFromItsCopy) {
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "masked" : "unmasked");
+    auto top = NewPicture(2, 2);
+    top->Graphics()->SetPixel(0, 0, 0x112233);
+    if (masked) top->Mask(true);
+    auto bottom = NewPicture(2, 2);
+    bottom->Graphics()->DrawPicture(top, 0, 0);
+    EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+
+    bottom->Graphics()->ClearRect(0, 0, 1, 1);
+    bottom->Graphics()->SetPixel(1, 1, 0x445566);
+    EXPECT_EQ(top->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(top->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+    top->Graphics()->SetPixel(1, 0, 0x778899);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 0), 0xFFFFFFu);
+  }
 }
 
 TEST_F(PictureTest, DrawingIsCutAtTheTargetAndCanStretch) {
@@ -214,6 +256,47 @@ TEST_F(PictureTest, MissingOrGarbageFilesGiveNil) {
   const std::string truncated = Home() + "/cut.png";
   testsupport::WriteFile(truncated, std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(platform::OpenPictureFile(truncated), nullptr);
+}
+
+// Drawn in bands or whole, an image gives the same pixels, whatever clip
+// cuts its lines into many runs and wherever it lands.
+TEST_F(PictureTest, AnImageDrawnInBandsIsTheImageDrawnWhole) {
+  QImage image(150, 120, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qPremultiply(qRgba(x * 7 % 256, y * 5 % 256, (x + y) % 256, (x * y) % 256)));
+  QRegion combs;  // four teeth a line: 96 runs in fewer than 25 lines
+  for (int tooth = 0; tooth < 4; ++tooth) combs += QRect(5 + tooth * 40, 0, 30, 200);
+  QRegion steps;  // an outline of many rectangles, each a few lines tall
+  for (int step = 0; step < 40; ++step) steps += QRect(step, step * 4, 200 - 2 * step, 4);
+  const struct {
+    const char* name;
+    QRegion clip;
+    QPoint at;
+  } cases[] = {
+      {"no clip", QRegion(), {0, 0}},
+      {"no clip, offset", QRegion(), {13, 9}},
+      {"teeth", combs, {0, 0}},
+      {"teeth, offset", combs, {7, 21}},
+      {"outline", steps, {3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage whole(200, 180, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    QImage banded = whole;
+    {
+      QPainter painter(&whole);
+      if (!c.clip.isEmpty()) painter.setClipRegion(c.clip);
+      painter.drawImage(c.at, image);
+    }
+    {
+      QPainter painter(&banded);
+      if (!c.clip.isEmpty()) painter.setClipRegion(c.clip);
+      platform::DrawInBands(painter, c.at.x(), c.at.y(), image);
+    }
+    EXPECT_EQ(banded, whole);
+  }
 }
 
 }  // namespace
