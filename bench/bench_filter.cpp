@@ -17,6 +17,8 @@
 #include "overlay/tOvlOpen.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/testing/keyboard.h"
+#include "platform/testing/thread.h"
 #include "platform/thread.h"
 
 namespace {
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   // the figures.
   setenv("QT_LOGGING_RULES", "default.warning=false", 0);
   platform::InitPlatform(argc, argv);
-  platform::test::SetDelayScale(0);
+  const platform::test::ScaledDelay noWait(0);
   Vantorek app;
   mCodeBaseStd::sSetFileNameConstants();
   mCodeBaseStd::sSetupLocalCache();

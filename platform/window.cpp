@@ -18,12 +18,17 @@
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/menu.h"
+#include "platform/service.h"
 #include "platform/x11.h"
 
 namespace platform {
 
 namespace {
-bool g_pretendCapable = false;
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  bool Capable() override { return QGuiApplication::platformName() == "xcb"; }
+};
 
 // Made once and never destroyed. Qt ends the program with exit() when the X
 // server goes away, and the exit handlers run after Qt has torn down what a
@@ -484,10 +489,11 @@ void CloseAllWindows() {
   }
 }
 
-bool WindowSystemCapable() { return g_pretendCapable || QGuiApplication::platformName() == "xcb"; }
+bool WindowSystemCapable() { return Service<WindowSystem>::Get().Capable(); }
 
-namespace test {
-void SetWindowSystemCapable(bool capable) { g_pretendCapable = capable; }
-}  // namespace test
+WindowSystem& WindowSystem::Own() {
+  static X11WindowSystem own;
+  return own;
+}
 
 }  // namespace platform
