@@ -52,8 +52,13 @@ wait "$ended" || status=$?
 [ "$status" = 0 ] || e2e_fail "the start that handed over ended with status $status"
 E2E_PROGRAM_PID=$running E2E_START_MARK=$mark
 e2e_wait_ready
-launcher_maps() { [ "$(e2e_window_events "$mark" | grep -c "^MapNotify $E2E_LAUNCHER\$")" -ge 2 ]; }
-e2e_wait_until "the start handed over shows the launcher window after start-up" launcher_maps
+# A window manager may never map the window shown during the scan, so what
+# counts is a map after start-up hid it.
+shown_after_start_up() {
+  e2e_window_events "$mark" | awk -v w="$E2E_LAUNCHER" \
+    '$1 == "UnmapNotify" && $2 == w { hidden = 1 } $1 == "MapNotify" && $2 == w && hidden { shown = 1 } END { exit !shown }'
+}
+e2e_wait_until "the start handed over shows the launcher window after start-up" shown_after_start_up
 shown_by_later_start "$mark"
 launchers=$(e2e_window_events "$mark" | awk '$1 ~ /^(Create|Configure)Notify$/ && $4 == "473x276" {print $2}' | sort -u)
 [ "$(wc -l <<<"$launchers")" = 1 ] || e2e_fail "more than one launcher window was made: $launchers"
