@@ -6,10 +6,16 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 DEB_PACKAGES = cmake g++ make pkg-config \
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev \
-  libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev x11proto-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+  libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev libxcb-damage0-dev x11proto-dev \
+  libgtest-dev libgmock-dev fonts-dejavu-core \
   bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 strace findutils grep \
   openbox xterm weston qt6-wayland desktop-file-utils
+# What `make bench` needs beyond the build: the peer it is measured against
+# and the message bus a desktop session has.
+BENCH_PACKAGES = rofi dbus-daemon
+# The benchmarks time the program as it ships: optimised, without the
+# assertions that the tests build in, in a folder of their own.
+BENCH_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVANTOREK_TESTS=OFF
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 # What `make install` puts under the prefix, and `make uninstall` takes away.
@@ -48,8 +54,10 @@ test-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVANTOREK_SANITIZE=ON -DVANTOREK_BENCH=OFF"
 
-bench: build
-	scripts/bench $(BUILD)
+bench:
+	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) $(BENCH_PACKAGES)"
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="$(BENCH_CMAKE_FLAGS)"
+	scripts/bench build-bench
 
 install: build
 	$(AS_PREFIX_OWNER) cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -58,4 +66,4 @@ uninstall:
 	cd "$(PREFIX)" && $(AS_PREFIX_OWNER) rm -rf $(INSTALLED)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-bench

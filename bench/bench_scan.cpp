@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
   const auto window = wMain();
   window->Hide();
 
-  const int runs = 21;
-  const double scan = bench::MedianMs(runs, [&] { window->sInitiallyPopulateAppList(); });
-  const double find = bench::MedianMs(runs, [&] { bench::RunQuietly({"find", apps, "-maxdepth", "2"}); });
+  const auto [scan, find] = bench::AlternatingMedians(
+      21, [&] { window->sInitiallyPopulateAppList(); }, [&] { bench::RunQuietly({"find", apps, "-maxdepth", "2"}); });
   const int listed = window->lstAllApps()->ListCount();
 
   bench::PrintRatio("scan: 10,000 bundles in 500 folders", scan, "find -maxdepth 2", find);

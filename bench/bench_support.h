@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -26,16 +27,27 @@ inline std::string MakeHome() {
   return home;
 }
 
-// Median wall time of fn in milliseconds over runs runs.
-inline double MedianMs(int runs, const std::function<void()>& fn) {
-  std::vector<double> times;
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+inline double TimeMs(const std::function<void()>& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Median wall times in milliseconds of ours and theirs over runs runs each,
+// taken in turns so that a busy moment of the machine falls on both.
+inline std::pair<double, double> AlternatingMedians(int runs, const std::function<void()>& ours,
+                                                    const std::function<void()>& theirs) {
+  std::vector<double> a, b;
   for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    a.push_back(TimeMs(ours));
+    b.push_back(TimeMs(theirs));
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {Median(a), Median(b)};
 }
 
 // Runs a command (no shell) with its output thrown away; its exit status.
@@ -54,7 +66,7 @@ inline int RunQuietly(const std::vector<std::string>& argv) {
 }
 
 inline void PrintRatio(const char* what, double ours, const char* versus, double theirs) {
-  std::printf("%-40s %9.3f ms  vs %-28s %9.3f ms  ratio %.2f\n", what, ours, versus, theirs, ours / theirs);
+  std::printf("%-40s %9.3f ms  vs %-32s %9.3f ms  ratio %.2f\n", what, ours, versus, theirs, ours / theirs);
   std::fflush(stdout);
 }
 

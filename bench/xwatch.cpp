@@ -1,173 +1,311 @@
-// Times what a user waits for on a real X server, watched from outside:
-//   xwatch launcher <program>   start-up to the hidden ready state (its window
-//                               mapped, then unmapped), resident memory then,
-//                               and hot key (Super+Return through XTest) to the
-//                               window mapped, repeated with Escape between
-//   xwatch client <command...>  start of a small X client to its window mapped
-//   xwatch run <command...>     start of a command to its exit
-// Prints "name value" lines for scripts/bench.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
+// Times what a user waits for on a real X server, watched from outside the
+// programs (scripts/bench runs each on a virtual display and prints the table):
+//   xwatch ready <program...>    start to the hidden ready state (its first
+//                                window mapped, then unmapped); then its PSS
+//   xwatch exit <program...>     start to exit
+//   xwatch drawn <program...>    start to the last drawing of its windows; then its PSS
+//   xwatch hotkey <runs> <launcher...> -- <floor...>
+//                                Super+Return to the launcher window's last
+//                                drawing, and Super+F12 to the floor client's,
+//                                in turns
+//   xwatch matches <runs> <text> <names> <launcher...> -- <rofi...>
+//                                Return after the text in the launcher window
+//                                to the matches drawn, and the text's last key
+//                                in rofi (the names on its stdin) to its redraw
+//   xwatch launch <runs> <text> <stopwatch file> <launcher...> -- <rofi...>
+//                                Return after the text to the launched
+//                                program's first instruction, in both
+//   xwatch second <runs> <launcher...> -- <floor...>
+//                                a second start of the launcher, while the
+//                                first runs hidden, to the first's window
+//                                mapped; and the floor client's start to mapped
+// Prints "name median min max" lines (milliseconds, kB, counts); a figure that
+// cannot be taken prints "name unavailable reason".
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/xsession.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::XSession;
+using Args = std::vector<std::string>;
 
-struct X {
-  xcb_connection_t* c = nullptr;
-  xcb_window_t root = 0;
-  xcb_key_symbols_t* keysyms = nullptr;
+constexpr double kStartMs = 30000;
+constexpr double kShowMs = 5000;
+const std::vector<xcb_keysym_t> kHotKey = {XK_Super_L, XK_Return};
+const std::vector<xcb_keysym_t> kFloorKey = {XK_Super_L, XK_F12};
+
+class Samples {
+ public:
+  void Add(const std::string& name, double value) { values_[name].push_back(value); }
+  void Print() const {
+    for (auto [name, values] : values_) {
+      std::sort(values.begin(), values.end());
+      std::printf("%s %.3f %.3f %.3f\n", name.c_str(), values[values.size() / 2], values.front(), values.back());
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> values_;
 };
 
-X Connect() {
-  X x;
-  x.c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(x.c)) {
-    std::fprintf(stderr, "xwatch: no X display\n");
-    std::exit(2);
-  }
-  x.root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(x.c, x.root, XCB_CW_EVENT_MASK, &mask);
-  x.keysyms = xcb_key_symbols_alloc(x.c);
-  xcb_flush(x.c);
-  return x;
+void Check(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error(what);
 }
 
-pid_t Spawn(char** argv) {
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
-    std::fprintf(stderr, "xwatch: cannot start %s\n", argv[0]);
-    std::exit(2);
-  }
+void Sleep(double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
+
+// The launcher started and in its hidden ready state; its window.
+xcb_window_t StartHidden(XSession& x, const Args& argv, pid_t& pid, double* startupMs = nullptr) {
+  const size_t mark = x.Mark();
+  const auto start = Clock::now();
+  pid = bench::Spawn(argv);
+  const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kStartMs);
+  Check(mapped.has_value(), "the launcher never showed its window");
+  const auto hidden = x.WaitFor(XSession::kUnmap, mapped->window, mark, kStartMs);
+  Check(hidden.has_value(), "the launcher never reached its hidden ready state");
+  if (startupMs) *startupMs = bench::MsBetween(start, hidden->at);
+  return mapped->window;
+}
+
+// The launcher window called up by the hot key and drawn; the drawing.
+XSession::Drawing ShowLauncher(XSession& x, xcb_window_t window) {
+  const size_t mark = x.Mark();
+  const auto pressed = x.Press(kHotKey);
+  Check(x.WaitFor(XSession::kMap, window, mark, kShowMs).has_value(), "the hot key did not show the launcher");
+  return x.WaitDrawn(mark, pressed, window);
+}
+
+void HideLauncher(XSession& x, xcb_window_t window) {
+  const size_t mark = x.Mark();
+  x.Press({XK_Escape});
+  Check(x.WaitFor(XSession::kUnmap, window, mark, kShowMs).has_value(), "Escape did not hide the launcher");
+}
+
+// Types text into whatever has the keyboard and waits until it is drawn.
+void TypeAndSettle(XSession& x, const std::string& text) {
+  const size_t mark = x.Mark();
+  const auto start = Clock::now();
+  x.Type(text);
+  x.WaitDrawn(mark, start);
+}
+
+// A program started and drawn (rofi); its pid.
+pid_t StartDrawn(XSession& x, const Args& argv, const char* stdinPath = nullptr) {
+  const size_t mark = x.Mark();
+  const pid_t pid = bench::Spawn(argv, stdinPath);
+  Check(x.WaitDrawn(mark, Clock::now(), 0, 250, kStartMs).ms >= 0, argv[0] + " drew nothing");
   return pid;
 }
 
-// Waits for a map (or unmap) of window (any top-level when 0); the window, or
-// 0 after the time-out.
-xcb_window_t WaitFor(X& x, uint8_t type, xcb_window_t window, double timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::duration<double, std::milli>(timeoutMs);
-  while (Clock::now() < deadline) {
-    xcb_generic_event_t* e = xcb_poll_for_event(x.c);
-    if (!e) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      continue;
+// Splits "a b -- c d" into its two commands.
+std::pair<Args, Args> TwoCommands(const Args& args) {
+  const auto split = std::find(args.begin(), args.end(), "--");
+  Check(split != args.begin() && split != args.end() && split + 1 != args.end(), "two commands, split by --");
+  return {Args(args.begin(), split), Args(split + 1, args.end())};
+}
+
+int Ready(const Args& argv) {
+  XSession x;
+  pid_t pid = 0;
+  double ms = 0;
+  StartHidden(x, argv, pid, &ms);
+  x.Drain(500);  // memory once start-up has settled
+  std::printf("ms %.3f\npss_kb %ld\n", ms, bench::PssKb(pid));
+  bench::Stop(pid);
+  return 0;
+}
+
+int Exit(const Args& argv) {
+  const auto start = Clock::now();
+  const int status = bench::Wait(bench::Spawn(argv));
+  std::printf("ms %.3f\n", bench::MsBetween(start, Clock::now()));
+  return status;
+}
+
+int Drawn(const Args& argv) {
+  XSession x;
+  const size_t mark = x.Mark();
+  const auto start = Clock::now();
+  const pid_t pid = bench::Spawn(argv);
+  const XSession::Drawing drawn = x.WaitDrawn(mark, start, 0, 250, kStartMs);
+  Check(drawn.ms >= 0, argv[0] + " drew nothing");
+  std::printf("ms %.3f\npss_kb %ld\n", drawn.ms, bench::PssKb(pid));
+  bench::Stop(pid);
+  return 0;
+}
+
+// The launcher started and hidden, then `runs` turns of `turn` with it (the
+// other command, the floor client or rofi, is the turn's to run); the
+// samples printed. A turn that returns false ends the runs early.
+using Turn = std::function<bool(XSession&, xcb_window_t, const Args& launcher, const Args& other, Samples&)>;
+int InTurns(int runs, const Args& args, const Turn& turn) {
+  const auto [launcherArgv, otherArgv] = TwoCommands(args);
+  XSession x;
+  pid_t launcher = 0;
+  const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
+  Samples samples;
+  for (int i = 0; i < runs && turn(x, window, launcherArgv, otherArgv, samples); ++i) {
+  }
+  bench::StopAll();
+  samples.Print();
+  return 0;
+}
+
+int HotKey(int runs, const Args& args) {
+  pid_t floor = 0;
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& floorArgv, Samples& samples) {
+    if (!floor) {
+      floor = bench::Spawn(floorArgv);
+      x.Drain(300);  // the floor client holds its key
     }
-    const uint8_t got = e->response_type & 0x7f;
-    xcb_window_t w = 0;
-    if (got == XCB_MAP_NOTIFY) w = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
-    if (got == XCB_UNMAP_NOTIFY) w = reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window;
-    std::free(e);
-    if (got == type && (window == 0 || w == window)) return w;
+    const XSession::Drawing ours = ShowLauncher(x, window);
+    Check(ours.ms >= 0, "the launcher window was not drawn");
+    samples.Add("ours_ms", ours.ms);
+    samples.Add("rectangles", ours.rectangles);
+    HideLauncher(x, window);
+
+    size_t mark = x.Mark();
+    const auto pressed = x.Press(kFloorKey);
+    const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+    Check(mapped.has_value(), "the floor client did not show its window");
+    samples.Add("floor_ms", x.WaitDrawn(mark, pressed, mapped->window).ms);
+    mark = x.Mark();
+    x.Press(kFloorKey);
+    Check(x.WaitFor(XSession::kUnmap, mapped->window, mark, kShowMs).has_value(), "the floor window stayed");
+    return true;
+  });
+}
+
+int Matches(int runs, const std::string& text, const std::string& names, const Args& args) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
+    ShowLauncher(x, window);
+    TypeAndSettle(x, text);
+    size_t mark = x.Mark();
+    auto pressed = x.Press({XK_Return});
+    const XSession::Drawing ours = x.WaitDrawn(mark, pressed, window);
+    Check(ours.ms >= 0, "Return drew no matches");
+    samples.Add("ours_ms", ours.ms);
+    samples.Add("rectangles", ours.rectangles);
+    HideLauncher(x, window);
+
+    const pid_t rofi = StartDrawn(x, rofiArgv, names.c_str());
+    TypeAndSettle(x, text.substr(0, text.size() - 1));
+    mark = x.Mark();
+    pressed = x.Press({static_cast<xcb_keysym_t>(text.back())});
+    const XSession::Drawing theirs = x.WaitDrawn(mark, pressed);
+    Check(theirs.ms >= 0, "rofi did not redraw");
+    samples.Add("rofi_ms", theirs.ms);
+    bench::Stop(rofi);
+    return true;
+  });
+}
+
+// Presses Return and waits for the stopwatch program's note; milliseconds
+// from the press to the program's first instruction.
+double ReturnToStarted(XSession& x, const std::string& file) {
+  std::filesystem::remove(file);
+  const auto pressed = x.Press({XK_Return});
+  const auto deadline = pressed + std::chrono::seconds(5);
+  while (!std::filesystem::exists(file)) {
+    Check(Clock::now() < deadline, "the launched program never ran");
+    Sleep(0.1);
   }
-  return 0;
+  long long started = 0;
+  std::ifstream(file) >> started;
+  return (static_cast<double>(started) - static_cast<double>(std::chrono::nanoseconds(pressed.time_since_epoch()).count())) / 1e6;
 }
 
-void Key(X& x, xcb_keysym_t modifier, xcb_keysym_t key) {
-  xcb_keycode_t* mod = modifier ? xcb_key_symbols_get_keycode(x.keysyms, modifier) : nullptr;
-  xcb_keycode_t* k = xcb_key_symbols_get_keycode(x.keysyms, key);
-  if (mod) xcb_test_fake_input(x.c, XCB_KEY_PRESS, mod[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_test_fake_input(x.c, XCB_KEY_PRESS, k[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_test_fake_input(x.c, XCB_KEY_RELEASE, k[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  if (mod) xcb_test_fake_input(x.c, XCB_KEY_RELEASE, mod[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_flush(x.c);
-  std::free(mod);
-  std::free(k);
+int Launch(int runs, const std::string& text, const std::string& file, const Args& args) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
+    ShowLauncher(x, window);
+    TypeAndSettle(x, text);
+    const size_t mark = x.Mark();
+    samples.Add("ours_ms", ReturnToStarted(x, file));
+    // The launch overlay shows for three seconds; the next run starts once it has gone.
+    const auto overlay = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+    Check(overlay.has_value(), "no launch overlay");
+    Check(x.WaitFor(XSession::kUnmap, overlay->window, mark, 2 * kShowMs).has_value(), "the overlay stayed");
+
+    const pid_t rofi = StartDrawn(x, rofiArgv);
+    TypeAndSettle(x, text);
+    samples.Add("rofi_ms", ReturnToStarted(x, file));
+    bench::Stop(rofi);
+    return true;
+  });
 }
 
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+int Second(int runs, const Args& args) {
+  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args& launcherArgv, const Args& floorArgv,
+                                 Samples& samples) {
+    size_t mark = x.Mark();
+    auto start = Clock::now();
+    const pid_t second = bench::Spawn(launcherArgv);
+    const auto shown = x.WaitFor(XSession::kMap, window, mark, 3000);
+    if (!shown) {
+      std::printf("ours_ms unavailable (a second start does not show the running launcher)\n");
+      return false;
+    }
+    samples.Add("ours_ms", bench::MsBetween(start, shown->at));
+    HideLauncher(x, window);
+    bench::Stop(second);
 
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
+    mark = x.Mark();
+    start = Clock::now();
+    const pid_t floor = bench::Spawn({floorArgv[0], "--shown"});
+    const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+    Check(mapped.has_value(), "the floor client did not show its window");
+    samples.Add("floor_ms", bench::MsBetween(start, mapped->at));
+    bench::Stop(floor);
+    return true;
+  });
 }
 
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-int Launcher(char** argv) {
-  X x = Connect();
-  const auto start = Clock::now();
-  const pid_t pid = Spawn(argv);
-  const xcb_window_t window = WaitFor(x, XCB_MAP_NOTIFY, 0, 30000);
-  if (!window || !WaitFor(x, XCB_UNMAP_NOTIFY, window, 60000)) {
-    std::fprintf(stderr, "xwatch: the launcher never reached its hidden ready state\n");
-    Stop(pid);
-    return 1;
-  }
-  std::printf("startup_ms %.3f\n", Ms(start));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::printf("rss_kb %ld\n", ResidentKb(pid));
-  std::vector<double> latencies;
-  for (int i = 0; i < 15; ++i) {
-    const auto press = Clock::now();
-    Key(x, XK_Super_L, XK_Return);
-    if (!WaitFor(x, XCB_MAP_NOTIFY, window, 5000)) break;
-    latencies.push_back(Ms(press));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    Key(x, 0, XK_Escape);
-    if (!WaitFor(x, XCB_UNMAP_NOTIFY, window, 5000)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  Stop(pid);
-  if (latencies.empty()) {
-    std::fprintf(stderr, "xwatch: the hot key never showed the window\n");
-    return 1;
-  }
-  std::sort(latencies.begin(), latencies.end());
-  std::printf("hotkey_ms %.3f\n", latencies[latencies.size() / 2]);
-  return 0;
-}
-
-int Client(char** argv) {
-  X x = Connect();
-  const auto start = Clock::now();
-  const pid_t pid = Spawn(argv);
-  const bool mapped = WaitFor(x, XCB_MAP_NOTIFY, 0, 30000) != 0;
-  const double ms = Ms(start);
-  Stop(pid);
-  if (!mapped) return 1;
-  std::printf("client_ms %.3f\n", ms);
-  return 0;
-}
-
-int Run(char** argv) {
-  const auto start = Clock::now();
-  const pid_t pid = Spawn(argv);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::printf("run_ms %.3f\n", Ms(start));
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+int Usage() {
+  std::fprintf(stderr,
+               "usage: xwatch ready|exit|drawn <program...>\n"
+               "       xwatch hotkey <runs> <launcher...> -- <floor...>\n"
+               "       xwatch matches <runs> <text> <names> <launcher...> -- <rofi...>\n"
+               "       xwatch launch <runs> <text> <stopwatch file> <launcher...> -- <rofi...>\n"
+               "       xwatch second <runs> <launcher...> -- <floor...>\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "launcher") == 0) return Launcher(argv + 2);
-  if (argc >= 3 && std::strcmp(argv[1], "client") == 0) return Client(argv + 2);
-  if (argc >= 3 && std::strcmp(argv[1], "run") == 0) return Run(argv + 2);
-  std::fprintf(stderr, "usage: xwatch launcher <program> | xwatch client <command...> | xwatch run <command...>\n");
-  return 2;
+  const Args args(argv + 1, argv + argc);
+  if (args.size() < 2) return Usage();
+  const std::string& mode = args[0];
+  const Args rest(args.begin() + 1, args.end());
+  try {
+    if (mode == "ready") return Ready(rest);
+    if (mode == "exit") return Exit(rest);
+    if (mode == "drawn") return Drawn(rest);
+    const int runs = std::stoi(rest[0]);
+    const Args after(rest.begin() + 1, rest.end());
+    if (mode == "hotkey") return HotKey(runs, after);
+    if (mode == "second") return Second(runs, after);
+    if (mode == "matches" && after.size() > 2) return Matches(runs, after[0], after[1], Args(after.begin() + 2, after.end()));
+    if (mode == "launch" && after.size() > 2) return Launch(runs, after[0], after[1], Args(after.begin() + 2, after.end()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "xwatch %s: %s\n", mode.c_str(), e.what());
+    bench::StopAll();
+    return 1;
+  }
+  return Usage();
 }

@@ -142,7 +142,9 @@ Ref<RecordSet> APP_f_Cache_FetchAllApplicationRecords() {
     rs = db->SQLSelect(
         "SELECT app_name, app_path, app_runtimes, app_lastrun_dt, app_inputstring FROM csh_app_main ORDER by "
         "app_runtimes DESC, app_lastrun_dt DESC");
-    if (rs && rs->RecordCount() > 0) return rs;
+    // A record set starts on its first record: one not at its end holds
+    // records, which counting them all would read to the last.
+    if (rs && !rs->IsEOF()) return rs;
     return nullptr;
   } catch (...) {
     return rs;

@@ -36,34 +36,40 @@ void wMain::sFindAndExecute(const String& text) {
     }
 
     // The lists are looked up once: by name on every row, the lookup cost
-    // more than the match.
+    // more than the match. A list keeps each name's upper case
+    // (CellUppercase is Uppercase of the cell), so a search does not
+    // upper-case every name again.
     const Ref<Listbox> all = lstAllApps();
     const Ref<Listbox> matches = lstApps();
     const String wanted = Uppercase(text);
+    // The exact-name rule is settled while filtering: the matches keep the
+    // filter's order, so the first match whose upper case equals the text is
+    // the first such row of the matches list. Reading that list again would
+    // yield once a row to threads, and none is ready then: the filter's own
+    // yields have let each one run.
+    int32_t exact = -1;
     matches->DeleteAllRows();
     for (int32_t i = 0; i < all->ListCount(); ++i) {
-      const String name = all->Cell(i, 0);
-      if (InStr(0, Uppercase(name), wanted) > 0) {
-        matches->AddRow(name);
+      const String& upper = all->CellUppercase(i, 0);
+      if (InStr(0, upper, wanted) > 0) {
+        matches->AddRow(all->Cell(i, 0));
         matches->SetRowTag(matches->LastIndex(), all->RowTag(i));
+        if (exact < 0 && upper == wanted) exact = matches->LastIndex();
       }
       YieldToThreads();
     }
     all->SetSortedColumn(0);
     all->Sort();
 
-    if (lstApps()->ListCount() == 1) {
-      sActionList(lstApps()->RowTag(0), lstApps()->Cell(0, 0));
+    if (matches->ListCount() == 1) {
+      sActionList(matches->RowTag(0), matches->Cell(0, 0));
       return;
     }
-    for (int32_t i = 0; i < lstApps()->ListCount(); ++i) {
-      if (Uppercase(lstApps()->Cell(i, 0)) == wanted) {
-        sActionList(lstApps()->RowTag(i), lstApps()->Cell(i, 0));
-        return;
-      }
-      YieldToThreads();
+    if (exact >= 0) {
+      sActionList(matches->RowTag(exact), matches->Cell(exact, 0));
+      return;
     }
-    if (lstApps()->ListCount() > 0) {
+    if (matches->ListCount() > 0) {
       rrApps()->SetVisible(true);
       return;
     }

@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -41,7 +43,7 @@ class DesktopUrlOpener final : public UrlOpener {
 
 Ref<Picture> CopyOf(const Ref<Picture>& source) {
   auto copy = NewPicture(source->Width(), source->Height());
-  copy->Image() = source->Composed();
+  copy->SetImage(source->Composed());
   return copy;
 }
 }  // namespace
@@ -100,6 +102,10 @@ int Application::Run() {
       laterStartsNotifier_ = new QSocketNotifier(laterStarts_, QSocketNotifier::Read);
       QObject::connect(laterStartsNotifier_, &QSocketNotifier::activated, [this] { AcceptLaterStarts(); });
     }
+    // What start-up used and let go (pictures decoded, composed and
+    // scaled) goes back to the system: a program that waits hidden for
+    // its hot key keeps only what it holds.
+    ::malloc_trim(0);
   });
   return QApplication::exec();
 }

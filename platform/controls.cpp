@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTabBar>
@@ -153,9 +154,28 @@ class RoundRectWidget : public QWidget, public ControlHost {
   QColor border = ToQColor(0x000000);
   QColor fill = ToQColor(0xFFFFFF);
 
+  // The frame is drawn again at the next paint.
+  void Changed() {
+    drawn_ = QImage();
+    update();
+  }
+
  protected:
+  // Antialiased rounded outlines cost more to draw than to copy: the frame is
+  // drawn once for its size and copied on every paint after.
   void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.deviceIndependentSize() != QSizeF(size()) || drawn_.devicePixelRatio() != ratio)
+      Draw(ratio);
+    QPainter(this).drawImage(0, 0, drawn_);
+  }
+
+ private:
+  void Draw(qreal ratio) {
+    drawn_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn_.setDevicePixelRatio(ratio);
+    drawn_.fill(Qt::transparent);
+    QPainter painter(&drawn_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(fill);
     if (borderWidth > 0) {
@@ -167,6 +187,8 @@ class RoundRectWidget : public QWidget, public ControlHost {
     const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.drawRoundedRect(area, ovalWidth / 2.0, ovalHeight / 2.0);
   }
+
+  QImage drawn_;
 };
 
 class TabWidget : public QTabWidget, public ControlHost {};
@@ -362,7 +384,7 @@ template <class F>
 void ChangeFrame(QWidget* widget, F&& change) {
   if (auto* frame = static_cast<RoundRectWidget*>(widget)) {
     change(*frame);
-    frame->update();
+    frame->Changed();
   }
 }
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -17,15 +20,41 @@ struct Connection {
   }
 };
 
+// A selection read as the caller steps through it. The statement gives one
+// row at a time and only the current row is kept: a caller that stops after
+// ten rows of a large table has read ten, and one that reads them all holds
+// one. The statement stands one row ahead of the one kept, so that it lets
+// go of its locks as soon as the last row is kept: a selection of one row,
+// or one read to its end, keeps no other program from writing. Going back
+// to a row already passed runs the statement again. The record set holds
+// its connection, which ends when the last record set drops it.
 struct ResultData {
   std::vector<std::string> names;
   std::vector<std::string> origins;  // source column of each field
   std::string table;                 // the one source table, or empty
-  std::vector<std::vector<SqlValue>> rows;
-  std::vector<std::vector<SqlValue>> original;  // rows as selected
-  std::vector<bool> dirty;                      // fields set since Edit
-  size_t current = 0;
-  std::weak_ptr<Connection> connection;
+  std::vector<SqlValue> row;         // the values of row number rowOf
+  std::vector<SqlValue> original;    // the current row as selected, kept from Edit on
+  bool editing = false;
+  std::vector<bool> dirty;  // fields set since Edit
+  size_t current = 0;       // the cursor's row, from 0
+  size_t rowOf = SIZE_MAX;
+  size_t given = 0;                  // rows the statement has given since it started
+  std::optional<size_t> total;       // how many rows there are, once known
+  std::shared_ptr<Connection> connection;
+  sqlite3_stmt* stmt = nullptr;
+
+  ~ResultData() {
+    if (stmt) sqlite3_finalize(stmt);
+  }
+  // Steps the statement once; SQLITE_ROW, or how the rows ended (then the
+  // statement is back at its start, its locks let go).
+  int Step();
+  // Makes row n's values the ones held; false when there is no row n.
+  bool Fetch(size_t n);
+  // Holds the values of the row the statement has just given, and steps on.
+  void Load();
+  // The current row's values.
+  std::vector<SqlValue>& Current();
 };
 
 }  // namespace detail
@@ -66,48 +95,53 @@ void Bind(sqlite3_stmt* stmt, int index, const SqlValue& v) {
   }
 }
 
-SqlValue ColumnValue(sqlite3_stmt* stmt, int col) {
-  SqlValue v;
-  switch (sqlite3_column_type(stmt, col)) {
+// Reads a column into v, reusing the room v's text had.
+void ReadColumn(sqlite3_stmt* stmt, int col, SqlValue& v) {
+  const int type = sqlite3_column_type(stmt, col);
+  switch (type) {
     case SQLITE_INTEGER: v.kind = SqlValue::Integer, v.integer = sqlite3_column_int64(stmt, col); break;
     case SQLITE_FLOAT: v.kind = SqlValue::Real, v.real = sqlite3_column_double(stmt, col); break;
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-      v.kind = sqlite3_column_type(stmt, col) == SQLITE_TEXT ? SqlValue::Text : SqlValue::Blob;
+      v.kind = type == SQLITE_TEXT ? SqlValue::Text : SqlValue::Blob;
       const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
       v.bytes.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
       break;
     }
-    default: break;
+    default: v.kind = SqlValue::Null; break;
   }
-  return v;
 }
 
-// Runs one statement with its values bound; collects rows when result is given.
-int Run(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& params, detail::ResultData* result) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+// Prepares one statement with its values bound.
+int Prepare(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& params, sqlite3_stmt** stmt) {
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
-  for (size_t i = 0; i < params.size(); ++i) Bind(stmt, static_cast<int>(i + 1), params[i]);
-  if (result) {
-    const int n = sqlite3_column_count(stmt);
-    for (int c = 0; c < n; ++c) {
-      result->names.emplace_back(sqlite3_column_name(stmt, c));
-      const char* origin = sqlite3_column_origin_name(stmt, c);
-      const char* table = sqlite3_column_table_name(stmt, c);
-      result->origins.emplace_back(origin ? origin : "");
-      if (c == 0) result->table = table ? table : "";
-      else if (!table || result->table != table) result->table.clear();
-    }
-  }
+  for (size_t i = 0; i < params.size(); ++i) Bind(*stmt, static_cast<int>(i + 1), params[i]);
+  return SQLITE_OK;
+}
+
+// Runs one statement to its end, its rows (if any) unread.
+int Run(sqlite3* db, const std::string& sql, const std::vector<SqlValue>& params) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = Prepare(db, sql, params, &stmt);
+  if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    if (!result) continue;
-    std::vector<SqlValue> row;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.push_back(ColumnValue(stmt, c));
-    result->rows.push_back(std::move(row));
   }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The fields of a selection: names, source columns and the one source table.
+void Describe(sqlite3_stmt* stmt, detail::ResultData& result) {
+  const int n = sqlite3_column_count(stmt);
+  for (int c = 0; c < n; ++c) {
+    result.names.emplace_back(sqlite3_column_name(stmt, c));
+    const char* origin = sqlite3_column_origin_name(stmt, c);
+    const char* table = sqlite3_column_table_name(stmt, c);
+    result.origins.emplace_back(origin ? origin : "");
+    if (c == 0) result.table = table ? table : "";
+    else if (!table || result.table != table) result.table.clear();
+  }
 }
 
 std::vector<SqlValue> TextValues(const std::vector<String>& params) {
@@ -119,8 +153,47 @@ std::vector<SqlValue> TextValues(const std::vector<String>& params) {
 
 }  // namespace
 
+int detail::ResultData::Step() {
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    ++given;
+  } else {
+    // A row that fails to read ends the rows, as the end of the table would.
+    total = given;
+    sqlite3_reset(stmt);
+    given = 0;
+  }
+  return rc;
+}
+
+bool detail::ResultData::Fetch(size_t n) {
+  if (rowOf == n) return true;
+  if (total && n >= *total) return false;
+  // The statement stands on row given - 1.
+  if (given > n + 1) {
+    sqlite3_reset(stmt);
+    given = 0;
+  }
+  while (given < n + 1)
+    if (Step() != SQLITE_ROW) return false;
+  Load();
+  return true;
+}
+
+void detail::ResultData::Load() {
+  row.resize(names.size());
+  for (size_t c = 0; c < names.size(); ++c) ReadColumn(stmt, static_cast<int>(c), row[c]);
+  rowOf = given - 1;
+  Step();
+}
+
+std::vector<SqlValue>& detail::ResultData::Current() {
+  if (!Fetch(current)) throw std::out_of_range("no current record");
+  return row;
+}
+
 String DatabaseField::StringValue() const {
-  const SqlValue& v = data_->rows.at(data_->current).at(column_);
+  const SqlValue& v = data_->Current().at(column_);
   switch (v.kind) {
     case SqlValue::Null: return {};
     case SqlValue::Integer: return Str(v.integer);
@@ -130,7 +203,7 @@ String DatabaseField::StringValue() const {
 }
 
 int32_t DatabaseField::IntegerValue() const {
-  const SqlValue& v = data_->rows.at(data_->current).at(column_);
+  const SqlValue& v = data_->Current().at(column_);
   int64_t i = 0;
   if (v.kind == SqlValue::Integer) i = v.integer;
   else if (v.kind == SqlValue::Real) i = static_cast<int64_t>(std::clamp(v.real, -9.0e18, 9.0e18));
@@ -139,16 +212,19 @@ int32_t DatabaseField::IntegerValue() const {
 }
 
 void DatabaseField::SetValue(int64_t value) {
-  data_->rows.at(data_->current).at(column_) = IntValue(value);
+  data_->Current().at(column_) = IntValue(value);
   data_->dirty.at(column_) = true;
 }
 
 void DatabaseField::SetValue(const String& value) {
-  data_->rows.at(data_->current).at(column_) = TextValue(value);
+  data_->Current().at(column_) = TextValue(value);
   data_->dirty.at(column_) = true;
 }
 
-int32_t RecordSet::RecordCount() const { return static_cast<int32_t>(data_->rows.size()); }
+int32_t RecordSet::RecordCount() const {
+  while (!data_->total) data_->Step();
+  return static_cast<int32_t>(*data_->total);
+}
 
 int32_t RecordSet::FieldCount() const { return static_cast<int32_t>(data_->names.size()); }
 
@@ -156,33 +232,47 @@ Ref<DatabaseField> RecordSet::Field(const String& name) const {
   const QString wanted = QString::fromStdString(name);
   for (size_t c = 0; c < data_->names.size(); ++c)
     if (QString::fromStdString(data_->names[c]).compare(wanted, Qt::CaseInsensitive) == 0)
-      return IsEOF() ? nullptr : New<DatabaseField>(data_, c);
+      return IsEOF() ? nullptr : FieldAt(c);
   return nullptr;
 }
 
 Ref<DatabaseField> RecordSet::IdxField(int32_t index) const {
   if (index < 1 || index > FieldCount() || IsEOF()) return nullptr;
-  return New<DatabaseField>(data_, static_cast<size_t>(index - 1));
+  return FieldAt(static_cast<size_t>(index - 1));
 }
 
-void RecordSet::MoveFirst() { data_->current = 0; }
+// A field reads the current row whenever it is asked, so one object per
+// column serves every row.
+Ref<DatabaseField> RecordSet::FieldAt(size_t column) const {
+  if (fields_.empty()) fields_.resize(data_->names.size());
+  if (!fields_[column]) fields_[column] = New<DatabaseField>(data_, column);
+  return fields_[column];
+}
+
+void RecordSet::MoveFirst() {
+  if (data_->current != 0) data_->editing = false;
+  data_->current = 0;
+}
 
 void RecordSet::MoveNext() {
-  if (data_->current < data_->rows.size()) ++data_->current;
+  if (!data_->Fetch(data_->current)) return;
+  ++data_->current;
+  data_->editing = false;
 }
 
-bool RecordSet::IsEOF() const { return data_->current >= data_->rows.size(); }
+bool RecordSet::IsEOF() const { return !data_->Fetch(data_->current); }
 
 void RecordSet::Edit() {
   data_->dirty.assign(data_->names.size(), false);
-  if (data_->original.empty()) data_->original = data_->rows;
+  if (!data_->editing) data_->original = data_->Current();
+  data_->editing = true;
 }
 
 bool RecordSet::Update() {
-  auto connection = data_->connection.lock();
-  if (!connection || data_->table.empty() || IsEOF() || data_->original.empty()) return false;
-  const auto& before = data_->original.at(data_->current);
-  const auto& after = data_->rows.at(data_->current);
+  const auto& connection = data_->connection;
+  if (!connection || data_->table.empty() || IsEOF() || !data_->editing) return false;
+  const auto& before = data_->original;
+  const auto& after = data_->row;
   std::string set;
   std::string where;
   std::vector<SqlValue> params;
@@ -200,10 +290,10 @@ bool RecordSet::Update() {
   if (Run(connection->db,
           "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + " WHERE " + where +
               " LIMIT 1)",
-          params, nullptr) != SQLITE_OK ||
+          params) != SQLITE_OK ||
       sqlite3_changes(connection->db) != 1)
     return false;
-  data_->original.at(data_->current) = after;
+  data_->original = after;
   data_->dirty.assign(data_->names.size(), false);
   return true;
 }
@@ -232,7 +322,8 @@ bool Database::Open(int flags) {
   }
   auto connection = std::make_shared<detail::Connection>();
   const std::string path = DatabaseFile->AbsolutePath();
-  const int rc = sqlite3_open_v2(path.c_str(), &connection->db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // A connection serves the main thread only: SQLite need not lock it on every call.
+  const int rc = sqlite3_open_v2(path.c_str(), &connection->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_ = connection;
   if (rc != SQLITE_OK) {
     Fail();
@@ -247,7 +338,7 @@ bool Database::Open(int flags) {
 bool Database::Connect() {
   if (!Open(SQLITE_OPEN_READWRITE)) return false;
   // Opening succeeds on any file; reading its schema tells whether it is a database.
-  if (Run(connection_->db, "SELECT count(*) FROM sqlite_master", {}, nullptr) != SQLITE_OK) {
+  if (Run(connection_->db, "SELECT count(*) FROM sqlite_master", {}) != SQLITE_OK) {
     Fail();
     connection_.reset();
     return false;
@@ -258,7 +349,7 @@ bool Database::Connect() {
 bool Database::CreateDatabaseFile() {
   if (!Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
   // SQLite writes nothing until the first change; make the file exist now.
-  if (Run(connection_->db, "PRAGMA user_version = 0", {}, nullptr) != SQLITE_OK) {
+  if (Run(connection_->db, "PRAGMA user_version = 0", {}) != SQLITE_OK) {
     Fail();
     connection_.reset();
     return false;
@@ -269,24 +360,32 @@ bool Database::CreateDatabaseFile() {
 bool Database::Begin() {
   if (!connection_) return false;
   if (AutoCommit || connection_->inTransaction) return true;
-  if (Run(connection_->db, "BEGIN IMMEDIATE", {}, nullptr) != SQLITE_OK) return Fail();
+  if (Run(connection_->db, "BEGIN IMMEDIATE", {}) != SQLITE_OK) return Fail();
   connection_->inTransaction = true;
   return true;
 }
 
 bool Database::SQLExecute(const String& sql, const std::vector<String>& params) {
   if (!Begin()) return false;
-  return Run(connection_->db, sql, TextValues(params), nullptr) == SQLITE_OK || Fail();
+  return Run(connection_->db, sql, TextValues(params)) == SQLITE_OK || Fail();
 }
 
 Ref<RecordSet> Database::SQLSelect(const String& sql, const std::vector<String>& params) {
   if (!Begin()) return nullptr;
   auto data = std::make_shared<detail::ResultData>();
-  if (Run(connection_->db, sql, TextValues(params), data.get()) != SQLITE_OK) {
+  if (Prepare(connection_->db, sql, TextValues(params), &data->stmt) != SQLITE_OK) {
     Fail();
     return nullptr;
   }
+  Describe(data->stmt, *data);
   data->connection = connection_;
+  // The first row is read now, so that a statement that cannot run fails here.
+  const int rc = data->Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Fail();
+    return nullptr;
+  }
+  if (rc == SQLITE_ROW) data->Load();
   return New<RecordSet>(data);
 }
 
@@ -301,7 +400,7 @@ bool Database::InsertRecord(const String& table, const DatabaseRecord& record) {
     params.push_back(value);
   }
   return Run(connection_->db, "INSERT INTO " + QuoteIdentifier(table) + " (" + columns + ") VALUES (" + marks + ")",
-             params, nullptr) == SQLITE_OK ||
+             params) == SQLITE_OK ||
          Fail();
 }
 
@@ -311,9 +410,9 @@ bool Database::Commit() {
   if (!connection_) return false;
   if (!connection_->inTransaction) return true;
   connection_->inTransaction = false;
-  if (Run(connection_->db, "COMMIT", {}, nullptr) == SQLITE_OK) return true;
+  if (Run(connection_->db, "COMMIT", {}) == SQLITE_OK) return true;
   Fail();
-  if (!sqlite3_get_autocommit(connection_->db)) Run(connection_->db, "ROLLBACK", {}, nullptr);
+  if (!sqlite3_get_autocommit(connection_->db)) Run(connection_->db, "ROLLBACK", {});
   return false;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The single-file SQL database, over SQLite. Every value reaches SQL as a
 // bound parameter. A Database object is one connection; it ends when the
-// object is dropped, rolling back what was not committed. Record sets are read
-// whole when selected, so they stay readable after their database is gone.
+// object and its record sets are dropped, rolling back what was not
+// committed. A record set reads its rows as the caller steps to them (a
+// caller that stops early reads no more) and stays readable after its
+// database object is gone.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +44,7 @@ class DatabaseField {
 class RecordSet {
  public:
   explicit RecordSet(std::shared_ptr<detail::ResultData> data) : data_(std::move(data)) {}
+  // Reads every row to count them.
   int32_t RecordCount() const;
   int32_t FieldCount() const;
   // The field of that column name, ignoring letter case; nil when absent.
@@ -57,7 +60,9 @@ class RecordSet {
   bool Update();
 
  private:
+  Ref<DatabaseField> FieldAt(size_t column) const;
   std::shared_ptr<detail::ResultData> data_;
+  mutable std::vector<Ref<DatabaseField>> fields_;
 };
 
 class DatabaseRecord {

@@ -6,18 +6,25 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+extern char** environ;
 
 namespace platform {
 
@@ -84,45 +91,55 @@ std::string BundleExecutable(const std::string& bundle) {
   return only;
 }
 
-// Runs the program detached (a grandchild, adopted by init, never waited for),
-// with no shell, in the given folder. The paths go to the system as the bytes
-// the file system gave: Qt's text would turn bytes that are not UTF-8 into
-// replacement characters and miss the file. True once the program runs.
+// A started program is our child until it ends. It is reaped then, without
+// waiting for it now, so that no zombie stays behind: the event loop hears of
+// its end through a pidfd; where there is no event loop or no pidfd, a thread
+// of its own waits for it.
+void ReapWhenItEnds(pid_t pid) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0 && QCoreApplication::instance()) {
+    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, pid, fd] {
+      ::waitpid(pid, nullptr, WNOHANG);
+      ended->setEnabled(false);
+      ended->deleteLater();
+      ::close(fd);
+    });
+    return;
+  }
+  if (fd >= 0) ::close(fd);
+  std::thread([pid] {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+// Starts the program with no shell, in the given folder and in a session of
+// its own, so that it outlives us and our terminal. posix_spawn starts it
+// without copying this process, and reports a program that cannot run. The
+// paths go to the system as the bytes the file system gave: Qt's text would
+// turn bytes that are not UTF-8 into replacement characters and miss the
+// file. True once the program runs.
 bool SpawnDetached(const std::string& program, const std::string& dir) {
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  const pid_t middle = ::fork();
-  if (middle == 0) {
-    // Only async-signal-safe calls from here: the program has other threads.
-    ::setsid();
-    const pid_t grandchild = ::fork();
-    if (grandchild != 0) ::_exit(grandchild < 0 ? 127 : 0);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
-    if (::chdir(dir.c_str()) == 0) ::execv(program.c_str(), argv);
-    const int error = errno;
-    while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
-    }
-    ::_exit(127);
-  }
-  ::close(report[1]);
-  int status = 0;
-  bool started = middle > 0;
-  if (started) {
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
-    started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  // The write end closes as the program starts, or carries the reason it did not.
-  int error = 0;
-  ssize_t got;
-  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  return started && got == 0;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, pipe;
+  ::sigemptyset(&none);
+  ::sigemptyset(&pipe);
+  ::sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipe);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = 0;
+  const bool started = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (started) ReapWhenItEnds(pid);
+  return started;
 }
 
 }  // namespace

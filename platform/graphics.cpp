@@ -45,6 +45,32 @@ const Stretched& Stretch(const QImage& composed, QSize size, bool withOpaque) {
   return last;
 }
 
+// Every pixel of a 32-bit ARGB image fully opaque (premultiplied or not:
+// opaque pixels are the same either way).
+bool Opaque(const QImage& argb) {
+  const int width = argb.width();
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < width; ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
+  return true;
+}
+
+// The picture as it shows, in plain ARGB, when every pixel of it shows fully
+// opaque; else a null image. A picture that nothing masks gives its own
+// pixels, shared until either picture is drawn on: its composition would be
+// a new image, as much memory again to touch.
+QImage OpaqueCopy(const Picture& picture) {
+  const QImage& own = picture.Image();
+  if (!picture.HasMask() && picture.Transparent != 1 && own.format() == QImage::Format_ARGB32 && Opaque(own))
+    return own;
+  QImage composed = picture.Composed();
+  if (!Opaque(composed)) return {};
+  composed.reinterpretAsFormat(QImage::Format_ARGB32);
+  return composed;
+}
+
 }  // namespace
 
 struct Graphics::Impl {
@@ -64,7 +90,7 @@ struct Graphics::Impl {
     Check();
     if (painter) {
       draw(*painter);
-    } else {
+    } else if (picture) {
       QPainter onPicture(&picture->Image());
       draw(onPicture);
     }
@@ -105,9 +131,19 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y) {
 }
 
 void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, int32_t width, int32_t height) {
-  const QImage composed = picture->Composed();
   if (width <= 0 || height <= 0) return;
   const QSize size(width, height);
+  // An opaque picture drawn over the whole of another is a copy of it: Qt
+  // would convert and blend it, in a pool of threads for a large one.
+  if (impl_->picture && x == 0 && y == 0 && QSize(picture->Width(), picture->Height()) == size &&
+      QSize(impl_->picture->Width(), impl_->picture->Height()) == size) {
+    if (const QImage copy = OpaqueCopy(*picture); !copy.isNull()) {
+      impl_->Check();
+      impl_->picture->SetImage(copy);
+      return;
+    }
+  }
+  const QImage composed = picture->Composed();
   if (composed.size() == size && !impl_->shape) {
     impl_->Paint([&](QPainter& p) { p.drawImage(x, y, composed); });
     return;
@@ -118,9 +154,9 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t x, int32_t y, in
 }
 
 void Graphics::ClearRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  impl_->Check();
   const QRect area(x, y, width, height);
   if (impl_->painter) {
-    impl_->Check();
     impl_->painter->eraseRect(area);
   } else {
     impl_->Paint([&](QPainter& p) { p.fillRect(area, Qt::white); });
@@ -142,7 +178,7 @@ void Graphics::SetPixel(int32_t x, int32_t y, Color color) {
   if (impl_->picture) {
     QImage& image = impl_->picture->Image();
     if (image.valid(x, y)) image.setPixel(x, y, opaque);
-  } else {
+  } else if (impl_->painter) {
     impl_->painter->fillRect(x, y, 1, 1, QColor::fromRgb(opaque));
   }
 }

@@ -20,6 +20,7 @@ class Graphics {
   // Over a painter of width by height pixels (a window while it paints). When
   // shape is given, drawing also builds the outline of a window cut to shape:
   // ClearRect cuts the rectangle out, DrawPicture adds the opaque part.
+  // Without a painter, drawing only builds the outline.
   Graphics(QPainter* painter, int32_t width, int32_t height, QRegion* shape = nullptr);
   ~Graphics();
   Graphics(const Graphics&) = delete;

@@ -1,19 +1,23 @@
 #include "platform/listbox.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
 #include "platform/control_host.h"
 #include "platform/font.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -25,15 +29,31 @@ constexpr int kColumnBeyondView = 100;
 constexpr int kMaxColumns = 64;  // bold cells are kept as one bit per column
 const QColor kGridColour(0xE2, 0xE2, 0xE2);
 
+// A row's first cell lives in the row itself: most rows have no other.
 struct Row {
-  std::vector<std::string> cells;
+  std::string first;
+  std::vector<std::string> more;  // the cells after the first, as far as set
   std::string tag;
   uint64_t bold = 0;
+  std::string upper;  // Uppercase of cell upperColumn
+  int32_t upperColumn = -1;
+
+  const std::string& Text(size_t column) const {
+    static const std::string none;
+    if (column == 0) return first;
+    return column - 1 < more.size() ? more[column - 1] : none;
+  }
+  std::string& Cell(size_t column) {
+    if (column == 0) return first;
+    if (column - 1 >= more.size()) more.resize(column);
+    return more[column - 1];
+  }
 };
 
 struct ListData {
   std::vector<Row> rows;
   int announced = 0;  // rows the view has heard of; the rest are new since
+  bool announcing = false;  // the news is on its way
   int32_t columns = 1;
   std::string widths;
   std::vector<std::string> headings;
@@ -60,7 +80,7 @@ class ListModel : public QAbstractTableModel {
     const auto column = static_cast<size_t>(index.column());
     switch (role) {
       case Qt::DisplayRole:
-        return column < row.cells.size() ? QString::fromStdString(row.cells[column]) : QString();
+        return QString::fromStdString(row.Text(column));
       case Qt::FontRole:
         return (row.bold >> column) & 1 ? QVariant(data_->boldFont) : QVariant();
       case Qt::TextAlignmentRole:
@@ -106,23 +126,44 @@ class ListModel : public QAbstractTableModel {
   std::shared_ptr<ListData> data_;
 };
 
-// Thin grid lines where the list asks for them; no focus frame around a cell.
+// Draws a cell as the style does (the selection's colours, the text elided
+// to the cell between the style's margins, centred on its line), with thin
+// grid lines where the list asks for them and no focus frame. Laying out a
+// text costs far more than drawing it, so each cell's text is laid out once
+// for its font and width and kept.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(std::shared_ptr<ListData> data, QObject* parent)
       : QStyledItemDelegate(parent), data_(std::move(data)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem plain(option);
-    plain.state &= ~QStyle::State_HasFocus;
-    QStyledItemDelegate::paint(painter, plain, index);
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : cell.state & QStyle::State_Active   ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    if (selected) painter->fillRect(cell.rect, cell.palette.brush(group, QPalette::Highlight));
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+    const QRect area = cell.rect.adjusted(margin, 0, -margin, 0);
+    if (!cell.text.isEmpty() && area.width() > 0) {
+      const QStaticText& text = LaidOut(cell.text, cell.font, area.width());
+      painter->save();
+      painter->setFont(cell.font);
+      painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+      painter->setClipRect(area);
+      // The style centres the line by its height rounded as a whole.
+      const int top = area.top() + (area.height() - qRound(QFontMetricsF(cell.font).height())) / 2;
+      painter->drawStaticText(area.left(), top, text);
+      painter->restore();
+    }
     const bool across = data_->gridHorizontal >= 2, down = data_->gridVertical >= 2;
     if (!across && !down) return;
     painter->save();
     painter->setPen(kGridColour);
-    const QRect& cell = option.rect;
-    if (across) painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-    if (down) painter->drawLine(cell.topRight(), cell.bottomRight());
+    if (across) painter->drawLine(cell.rect.bottomLeft(), cell.rect.bottomRight());
+    if (down) painter->drawLine(cell.rect.topRight(), cell.rect.bottomRight());
     painter->restore();
   }
 
@@ -135,7 +176,21 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  const QStaticText& LaidOut(const QString& text, const QFont& font, int width) const {
+    const QString key = text + QChar(0) + font.key() + QChar(0) + QString::number(width);
+    auto found = laidOut_.find(key);
+    if (found != laidOut_.end()) return found.value();
+    if (laidOut_.size() >= kLaidOutKept) laidOut_.clear();
+    QStaticText made(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    made.setTextFormat(Qt::PlainText);
+    made.setPerformanceHint(QStaticText::AggressiveCaching);
+    made.prepare(QTransform(), font);
+    return laidOut_.insert(key, made).value();
+  }
+
+  static constexpr qsizetype kLaidOutKept = 1024;
   std::shared_ptr<ListData> data_;
+  mutable QHash<QString, QStaticText> laidOut_;
 };
 
 class ListView : public QTableView, public ControlHost {
@@ -143,6 +198,14 @@ class ListView : public QTableView, public ControlHost {
   ListView() : data_(std::make_shared<ListData>()) {}
 
   const std::shared_ptr<ListData>& Data() const { return data_; }
+
+  // New rows reach the view, laid out at once where it shows, so that the
+  // next paint shows them in place instead of a second paint doing so.
+  void Announce() {
+    if (auto* model = static_cast<ListModel*>(this->model())) model->Announce();
+    if (isVisible()) doItemsLayout();
+  }
+
 
   void ApplyColumnWidths() {
     const int total = viewport()->width();
@@ -193,7 +256,7 @@ class ListView : public QTableView, public ControlHost {
   }
 
   void showEvent(QShowEvent* event) override {
-    if (auto* model = static_cast<ListModel*>(this->model())) model->Announce();
+    Announce();
     QTableView::showEvent(event);
   }
 
@@ -212,7 +275,6 @@ struct Listbox::Impl {
   std::shared_ptr<ListData> data;  // shared with the view, which may outlive the control
   QPointer<ListView> view;
   QPointer<ListModel> model;
-  QPointer<QTimer> announce;
 
   void CheckRow(int32_t row) const {
     if (row < 0 || static_cast<size_t>(row) >= data->rows.size()) throw OutOfBoundsException();
@@ -242,13 +304,6 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   view->setModel(impl_->model);
   view->setItemDelegate(new CellDelegate(impl_->data, view));
 
-  // Rows added in a burst reach the view together, at the next turn of the
-  // event loop (or when it is shown or asked about them).
-  impl_->announce = new QTimer(view);
-  impl_->announce->setSingleShot(true);
-  impl_->announce->setInterval(0);
-  QObject::connect(impl_->announce, &QTimer::timeout, impl_->model, &ListModel::Announce);
-
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -260,6 +315,10 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   view->verticalHeader()->hide();
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Columns as wide as the design gives them. Left to itself, the header
+  // would hold each to at least the widest character of its font, which it
+  // finds by measuring every glyph of the font, once a font.
+  view->horizontalHeader()->setMinimumSectionSize(1);
   view->horizontalHeader()->setSectionsClickable(false);
   view->horizontalHeader()->setHighlightSections(false);
   view->horizontalHeader()->setStretchLastSection(false);
@@ -270,9 +329,7 @@ Listbox::Listbox() : Control(new ListView), impl_(std::make_unique<Impl>()) {
   impl_->ApplyFont();
 }
 
-Listbox::~Listbox() {
-  if (impl_->announce) impl_->announce->stop();
-}
+Listbox::~Listbox() = default;
 
 int32_t Listbox::ColumnCount() const { return impl_->data->columns; }
 
@@ -362,12 +419,25 @@ void Listbox::SetUseFocusRing(bool ring) {
   if (impl_->view) impl_->view->setAttribute(Qt::WA_MacShowFocusRect, ring);
 }
 
-void Listbox::AddRow(const std::string& text) {
+void Listbox::AddRow(std::string text) {
   Row row;
-  row.cells.push_back(text);
+  row.first = std::move(text);
   impl_->data->rows.push_back(std::move(row));
   impl_->data->sorted = false;
-  if (impl_->announce && !impl_->announce->isActive()) impl_->announce->start();
+  // Rows added in a burst reach the view together, at the next turn of the
+  // event loop (or when it is shown or asked about them). The news goes as a
+  // posted event, so it arrives before a repaint that the window asks for
+  // after it.
+  if (impl_->view && !impl_->data->announcing) {
+    impl_->data->announcing = true;
+    QMetaObject::invokeMethod(
+        impl_->view,
+        [view = impl_->view, data = impl_->data] {
+          data->announcing = false;
+          view->Announce();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void Listbox::DeleteAllRows() {
@@ -387,17 +457,26 @@ int32_t Listbox::LastIndex() const { return ListCount() - 1; }
 
 std::string Listbox::Cell(int32_t row, int32_t column) const {
   impl_->CheckCell(row, column);
-  const auto& cells = impl_->data->rows[static_cast<size_t>(row)].cells;
-  return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)] : "";
+  return impl_->data->rows[static_cast<size_t>(row)].Text(static_cast<size_t>(column));
 }
 
 void Listbox::SetCell(int32_t row, int32_t column, const std::string& text) {
   impl_->CheckCell(row, column);
-  auto& cells = impl_->data->rows[static_cast<size_t>(row)].cells;
-  if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
-  cells[static_cast<size_t>(column)] = text;
+  Row& changed = impl_->data->rows[static_cast<size_t>(row)];
+  changed.Cell(static_cast<size_t>(column)) = text;
+  if (column == changed.upperColumn) changed.upperColumn = -1;
   if (column == impl_->data->sortedColumn) impl_->data->sorted = false;
   if (impl_->model) impl_->model->CellChanged(row, column);
+}
+
+const std::string& Listbox::CellUppercase(int32_t row, int32_t column) const {
+  impl_->CheckCell(row, column);
+  Row& cached = impl_->data->rows[static_cast<size_t>(row)];
+  if (cached.upperColumn != column) {
+    cached.upper = Uppercase(cached.Text(static_cast<size_t>(column)));
+    cached.upperColumn = column;
+  }
+  return cached.upper;
 }
 
 bool Listbox::CellBold(int32_t row, int32_t column) const {
@@ -418,9 +497,9 @@ std::string Listbox::RowTag(int32_t row) const {
   return impl_->data->rows[static_cast<size_t>(row)].tag;
 }
 
-void Listbox::SetRowTag(int32_t row, const std::string& tag) {
+void Listbox::SetRowTag(int32_t row, std::string tag) {
   impl_->CheckRow(row);
-  impl_->data->rows[static_cast<size_t>(row)].tag = tag;
+  impl_->data->rows[static_cast<size_t>(row)].tag = std::move(tag);
 }
 
 int32_t Listbox::ListIndex() const {
@@ -475,14 +554,31 @@ void Listbox::Sort() {
   if (column < 0 || data.sorted) return;  // a sorted list stays as it is
 
   const size_t count = data.rows.size();
-  std::vector<QString> keys(count);
-  for (size_t i = 0; i < count; ++i) {
-    const auto& cells = data.rows[i].cells;
-    if (static_cast<size_t>(column) < cells.size()) keys[i] = QString::fromStdString(cells[static_cast<size_t>(column)]).toCaseFolded();
-  }
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  // The order of the case-folded texts. Texts all in ASCII fold to their
+  // lower case and compare byte by byte in that same order, without Qt's
+  // text; any other text is folded by Qt.
+  const auto text = [&](size_t i) -> const std::string& { return data.rows[i].Text(static_cast<size_t>(column)); };
+  const auto byKeys = [&](auto fold) {
+    std::vector<decltype(fold(text(0)))> keys;
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i) keys.push_back(fold(text(i)));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  };
+  const bool ascii = std::all_of(order.begin(), order.end(), [&](size_t i) {
+    return std::all_of(text(i).begin(), text(i).end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  if (count == 0) {
+  } else if (ascii) {
+    byKeys([](const std::string& t) {
+      std::string lower(t);
+      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      return lower;
+    });
+  } else {
+    byKeys([](const std::string& t) { return QString::fromStdString(t).toCaseFolded(); });
+  }
 
   const int32_t selected = ListIndex();
   std::vector<Row> sorted;

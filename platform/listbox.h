@@ -50,16 +50,19 @@ class Listbox : public Control {
 
   // Rows. Rows and columns count from 0; a row or column the list does not
   // have throws OutOfBoundsException.
-  void AddRow(const std::string& text);  // the new row's column 0
+  void AddRow(std::string text);  // the new row's column 0
   void DeleteAllRows();
   int32_t ListCount() const;
   int32_t LastIndex() const;  // the row added last, -1 before any
   std::string Cell(int32_t row, int32_t column) const;
   void SetCell(int32_t row, int32_t column, const std::string& text);
+  // The cell's text as Uppercase gives it, kept with the row until the cell
+  // changes: a list searched again and again upper-cases each row once.
+  const std::string& CellUppercase(int32_t row, int32_t column) const;
   bool CellBold(int32_t row, int32_t column) const;
   void SetCellBold(int32_t row, int32_t column, bool bold);
   std::string RowTag(int32_t row) const;
-  void SetRowTag(int32_t row, const std::string& tag);
+  void SetRowTag(int32_t row, std::string tag);
 
   // Selection: ListIndex is the selected row, -1 when none.
   int32_t ListIndex() const;

@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/tiff.h"
 
 namespace platform {
 
@@ -21,13 +24,6 @@ struct Extremes {
 Extremes Split(Color c) {
   const int32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
   return {r, g, b, std::max({r, g, b}), std::min({r, g, b})};
-}
-
-// Reads a pixel as unpremultiplied ARGB whatever the image's format (a
-// picture's image may have been replaced by a premultiplied one).
-QRgb ReadArgb(const QImage& image, int x, int y) {
-  if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) return image.pixel(x, y);
-  return image.pixelColor(x, y).rgba();
 }
 
 }  // namespace
@@ -79,8 +75,23 @@ double Saturation(Color c) {
 
 double Value(Color c) { return Split(c).max / 255.0; }
 
+// A new picture is one colour all over, and its pixels are made only when
+// first asked for: a picture often takes another's pixels whole before that,
+// and memory touched for the first time costs as much as filling it.
 struct Picture::Impl {
-  QImage image;
+  mutable QImage image;
+  QSize blankSize;  // while the pixels are not made yet
+  QRgb blankColour = 0xFFFFFFFFu;
+  mutable bool blank = true;
+
+  QImage& Pixels() const {
+    if (blank) {
+      image = QImage(blankSize, QImage::Format_ARGB32);
+      image.fill(blankColour);
+      blank = false;
+    }
+    return image;
+  }
   Ref<Picture> mask;
   std::shared_ptr<::platform::Graphics> graphics;
   // The last composition, valid while pixels, mask and flag are unchanged.
@@ -91,8 +102,7 @@ struct Picture::Impl {
 };
 
 Picture::Picture(int32_t width, int32_t height) : impl_(new Impl) {
-  impl_->image = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32);
-  impl_->image.fill(Qt::white);
+  impl_->blankSize = QSize(std::max(width, 0), std::max(height, 0));
 }
 
 Picture::~Picture() {
@@ -101,13 +111,13 @@ Picture::~Picture() {
   delete impl_;
 }
 
-int32_t Picture::Width() const { return impl_->image.width(); }
-int32_t Picture::Height() const { return impl_->image.height(); }
+int32_t Picture::Width() const { return impl_->blank ? impl_->blankSize.width() : impl_->image.width(); }
+int32_t Picture::Height() const { return impl_->blank ? impl_->blankSize.height() : impl_->image.height(); }
 
 Ref<Picture> Picture::Mask(bool create) {
   if (!impl_->mask && create) {
     impl_->mask = New<Picture>(Width(), Height());
-    impl_->mask->Image().fill(Qt::black);
+    impl_->mask->impl_->blankColour = 0xFF000000u;
   }
   return impl_->mask;
 }
@@ -119,11 +129,16 @@ Ref<::platform::Graphics> Picture::Graphics() {
   return Ref<::platform::Graphics>(impl_->graphics);
 }
 
-QImage& Picture::Image() { return impl_->image; }
-const QImage& Picture::Image() const { return impl_->image; }
+QImage& Picture::Image() { return impl_->Pixels(); }
+const QImage& Picture::Image() const { return impl_->Pixels(); }
+
+void Picture::SetImage(QImage image) {
+  impl_->image = std::move(image);
+  impl_->blank = false;
+}
 
 QImage Picture::Composed() const {
-  const QImage& image = impl_->image;
+  const QImage& image = impl_->Pixels();
   const QImage* mask = impl_->mask ? &impl_->mask->Image() : nullptr;
   const qint64 maskKey = mask ? mask->cacheKey() : 0;
   if (!impl_->composed.isNull() && impl_->composedImageKey == image.cacheKey() &&
@@ -131,22 +146,36 @@ QImage Picture::Composed() const {
     return impl_->composed;
   }
 
-  QImage out = image.convertToFormat(QImage::Format_ARGB32);
   const bool leaveOutWhite = Transparent == 1;
-  for (int y = 0; y < out.height(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb px = line[x];
-      int alpha = qAlpha(px);
-      if (mask && x < mask->width() && y < mask->height()) {
-        const QRgb m = ReadArgb(*mask, x, y);
-        alpha = alpha * (255 - qGray(m)) / 255;  // white leaves out, black keeps
+  // Line by line through the raw pixels, straight to the premultiplied
+  // result: a call per pixel cost more than the composition. Without a mask
+  // or Transparent, the pixels are as they are.
+  if (!mask && !leaveOutWhite) {
+    impl_->composed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  } else {
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage grey = mask ? mask->convertToFormat(QImage::Format_ARGB32) : QImage();
+    const int width = source.width();
+    const int greyWidth = std::min(grey.width(), width);
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+      QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      const QRgb* greyLine = y < grey.height() ? reinterpret_cast<const QRgb*>(grey.constScanLine(y)) : nullptr;
+      for (int x = 0; x < width; ++x) {
+        const QRgb px = in[x];
+        int alpha = qAlpha(px);
+        if (greyLine && x < greyWidth) {
+          const int level = qGray(greyLine[x]);  // white leaves out, black keeps
+          if (level == 255) alpha = 0;
+          else if (level != 0) alpha = alpha * (255 - level) / 255;
+        }
+        if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
+        line[x] = alpha == 255 ? px : alpha == 0 ? 0 : qPremultiply(qRgba(qRed(px), qGreen(px), qBlue(px), alpha));
       }
-      if (leaveOutWhite && (px & 0xFFFFFF) == 0xFFFFFF) alpha = 0;
-      line[x] = qRgba(qRed(px), qGreen(px), qBlue(px), alpha);
     }
+    impl_->composed = out;
   }
-  impl_->composed = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   impl_->composedImageKey = image.cacheKey();
   impl_->composedMaskKey = maskKey;
   impl_->composedTransparent = Transparent;
@@ -159,19 +188,28 @@ Ref<Picture> NewPicture(int32_t width, int32_t height, int32_t /*depth: always 3
 
 namespace {
 
-// The pixels made opaque into pixels, the alpha channel as grey levels into
-// mask (white where the picture is fully transparent).
-void SplitAlpha(const QImage& argb, QImage& pixels, QImage& mask) {
-  for (int y = 0; y < argb.height(); ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    QRgb* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+// Makes the pixels opaque where they are, and writes their alpha channel
+// into mask as grey levels (white where the picture is fully transparent).
+void SplitAlpha(QImage& pixels, QImage& mask) {
+  const int width = pixels.width();
+  for (int y = 0; y < pixels.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      out[x] = in[x] | 0xFF000000u;
-      const int level = 255 - qAlpha(in[x]);
-      grey[x] = qRgb(level, level, level);
+    for (int x = 0; x < width; ++x) {
+      const QRgb px = line[x];
+      line[x] = px | 0xFF000000u;
+      grey[x] = 0xFF000000u | (255 - qAlpha(px)) * 0x010101u;  // the same level in red, green and blue
     }
   }
+}
+
+// A picture of the pixels read, converted where they lie rather than copied
+// into pixels of its own: memory touched for the first time costs as much as
+// the conversion.
+Ref<Picture> PictureOf(QImage&& read) {
+  auto picture = New<Picture>(0, 0);
+  picture->SetImage(std::move(read).convertToFormat(QImage::Format_ARGB32));
+  return picture;
 }
 
 // Only a regular file is handed to the readers (they complain on stderr about
@@ -181,22 +219,59 @@ bool IsReadableFile(const std::string& path) {
   return !path.empty() && info.isFile() && info.isReadable();
 }
 
+// A TIFF read by our own reader where it can, else by Qt's plug-in. The
+// whole file is read at once, unless it is too large for that.
+QImage ReadTiff(const std::string& path) {
+  constexpr qint64 kReadWhole = 64 << 20;
+  QFile file(QString::fromStdString(path));
+  if (file.open(QIODevice::ReadOnly) && file.size() <= kReadWhole) {
+    QByteArray bytes = file.readAll();
+    if (QImage plain = ReadPlainTiff(bytes); !plain.isNull()) return plain;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "tiff");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+  }
+  QImageReader reader(QString::fromStdString(path), "tiff");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+// The reader's format, from the file's first bytes. Named, it lets Qt read a
+// PNG itself and load only the TIFF plug-in for a TIFF, where guessing would
+// load every image plug-in on the system to ask each whether it knows the
+// file. Empty for other formats, which are guessed as before.
+QByteArray FormatOf(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(8);
+  if (head == QByteArray("\x89PNG\r\n\x1a\n", 8)) return "png";
+  if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))) return "tiff";
+  return {};
+}
+
+QImage ReadImage(const std::string& path) {
+  const QByteArray format = FormatOf(path);
+  if (format == "tiff") return ReadTiff(path);
+  QImageReader reader(QString::fromStdString(path));
+  if (!format.isEmpty()) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+  }
+  return reader.read();
+}
+
 }  // namespace
 
 Ref<Picture> OpenPictureFile(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  QImageReader reader(QString::fromStdString(path));
-  QImage read = reader.read();
+  QImage read = ReadImage(path);
   if (read.isNull()) return nullptr;
 
-  auto picture = New<Picture>(read.width(), read.height());
-  const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
-  if (!read.hasAlphaChannel()) {
-    picture->Image() = argb;
-    return picture;
-  }
+  const bool alpha = read.hasAlphaChannel();
+  auto picture = PictureOf(std::move(read));
   // The alpha channel becomes the mask; the pixels keep their own colours, opaque.
-  SplitAlpha(argb, picture->Image(), picture->Mask(true)->Image());
+  if (alpha) SplitAlpha(picture->Image(), picture->Mask(true)->Image());
   return picture;
 }
 
@@ -205,15 +280,13 @@ int32_t TiffPicture::Height() const { return Pict->Height(); }
 
 Ref<TiffPicture> OpenAsTiff(const std::string& path) {
   if (!IsReadableFile(path)) return nullptr;
-  QImageReader reader(QString::fromStdString(path), "tiff");
-  reader.setAutoDetectImageFormat(false);
-  const QImage read = reader.read();
+  QImage read = ReadTiff(path);
   if (read.isNull()) return nullptr;
 
   auto tiff = New<TiffPicture>();
-  tiff->Pict = New<Picture>(read.width(), read.height());
   tiff->Mask = New<Picture>(read.width(), read.height());
-  SplitAlpha(read.convertToFormat(QImage::Format_ARGB32), tiff->Pict->Image(), tiff->Mask->Image());
+  tiff->Pict = PictureOf(std::move(read));
+  SplitAlpha(tiff->Pict->Image(), tiff->Mask->Image());
   return tiff;
 }
 

@@ -38,10 +38,12 @@ class Picture {
   int32_t Transparent = 0;
   Ref<::platform::Graphics> Graphics();
 
-  // For the platform: the pixels, and the picture as it is drawn (mask and
-  // Transparent applied, as premultiplied ARGB).
+  // For the platform: the pixels, pixels to replace them whole, and the
+  // picture as it is drawn (mask and Transparent applied, as premultiplied
+  // ARGB).
   QImage& Image();
   const QImage& Image() const;
+  void SetImage(QImage image);
   QImage Composed() const;
 
  private:

@@ -38,6 +38,7 @@ bool IsAscii(std::string_view s) {
 }  // namespace
 
 int32_t Len(std::string_view s) {
+  if (IsAscii(s)) return static_cast<int32_t>(s.size());
   int32_t n = 0;
   for (size_t i = 0; i < s.size(); i += CharBytes(s, i)) ++n;
   return n;
@@ -67,15 +68,18 @@ int32_t InStr(int32_t start, std::string_view s, std::string_view find) {
 int32_t InStr(std::string_view s, std::string_view find) { return InStr(0, s, find); }
 
 String Uppercase(std::string_view s) {
-  if (IsAscii(s)) {
-    String out(s);
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+  // ASCII in one pass without branches (the compiler makes it wide); a byte
+  // beyond ASCII sends the text the long way.
+  String out(s.size(), '\0');
+  unsigned char seen = 0;
+  for (size_t k = 0; k < s.size(); ++k) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    seen |= c;
+    out[k] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
   }
+  if (seen < 0x80) return out;
   // Broken bytes go through unchanged; only well-formed runs are case-mapped.
-  String out;
-  out.reserve(s.size());
+  out.clear();
   size_t i = 0;
   while (i < s.size()) {
     size_t j = i;

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <iterator>
@@ -29,6 +31,8 @@ class X11WindowSystem final : public WindowSystem {
  public:
   bool Capable() override { return QGuiApplication::platformName() == "xcb"; }
 };
+
+constexpr int kActivationWaitMs = 100;
 
 // Made once and never destroyed. Qt ends the program with exit() when the X
 // server goes away, and the exit handlers run after Qt has torn down what a
@@ -93,28 +97,7 @@ class WindowWidget : public QWidget {
     if (owner_) owner_->Paint(this);
   }
 
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate && !isVisible()) {
-      // A hidden window never has the keyboard. This news is Qt's answer to
-      // its own request to activate the window, made as it showed and held
-      // back until a window manager maps it, which may be after the window
-      // was hidden again (start-up shows the launcher and hides it at once).
-      // Believed, it would leave Qt deeming the window active for good, and
-      // showing it again would bring no activation: no reset, no focus in
-      // its field.
-      QApplication::setActiveWindow(nullptr);
-      return true;
-    }
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-      const bool active = event->type() == QEvent::WindowActivate;
-      Raise("Window.Activate", [this, active] {
-        owner_->ControlsActivated(active);
-        if (active) owner_->Event_Activate();
-      });
-    }
-    return handled;
-  }
+  bool event(QEvent* event) override;
 
   // The close box closes the window the framework's way; a window without
   // one (the launcher's) does not go on a window manager's close request.
@@ -149,6 +132,23 @@ struct Window::Impl {
   bool transparent = false;
   bool hasShape = false;
   QRegion shape;
+  QPointer<QTimer> activationWait;
+
+  // Qt paints a window as soon as the window system exposes it, and again
+  // when the window's activation changes what it shows (the launcher resets
+  // itself then). A window about to become active therefore holds its
+  // painting until its Activate event has run, and shows drawn once; one the
+  // window system never activates paints after a short wait all the same.
+  void HoldPaintUntilActive() {
+    if (!widget || widget->isVisible() || widget->isActiveWindow()) return;
+    widget->setUpdatesEnabled(false);
+    if (!activationWait) {
+      activationWait = new QTimer(widget);
+      activationWait->setSingleShot(true);
+      QObject::connect(activationWait, &QTimer::timeout, widget, [w = widget.data()] { w->setUpdatesEnabled(true); });
+    }
+    activationWait->start(kActivationWaitMs);
+  }
 
   void ApplyFlags() {
     if (!widget) return;
@@ -179,6 +179,40 @@ struct Window::Impl {
 };
 
 namespace detail {
+bool WindowWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !isVisible()) {
+    // A hidden window never has the keyboard. This news is Qt's answer to
+    // its own request to activate the window, made as it showed and held
+    // back until a window manager maps it, which may be after the window
+    // was hidden again (start-up shows the launcher and hides it at once).
+    // Believed, it would leave Qt deeming the window active for good, and
+    // showing it again would bring no activation: no reset, no focus in
+    // its field.
+    QApplication::setActiveWindow(nullptr);
+    return true;
+  }
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    const bool active = event->type() == QEvent::WindowActivate;
+    Raise("Window.Activate", [this, active] {
+      owner_->ControlsActivated(active);
+      if (active) owner_->Event_Activate();
+    });
+  }
+  // Posted after what the Activate event posted (a list's new rows), so the
+  // one paint shows them, laid out.
+  if (event->type() == QEvent::WindowActivate && !updatesEnabled())
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+            if (view->isVisible()) view->doItemsLayout();
+          setUpdatesEnabled(true);
+        },
+        Qt::QueuedConnection);
+  return handled;
+}
+
 // A close request from the window system (the user) closes the window the
 // framework's way through its close box; a window without one (the
 // launcher's) does not go. Any other close (Qt closing every window as the
@@ -317,6 +351,7 @@ void Window::Show() {
   if (!impl_->widget) return;
   PrepareShape();
   if (impl_->frameless && !impl_->widget->isVisible()) KeepOutOfTaskBar(impl_->widget);
+  impl_->HoldPaintUntilActive();
   impl_->widget->show();
   impl_->widget->raise();
   // An open alert stays above the windows it blocks.
@@ -326,7 +361,9 @@ void Window::Show() {
 }
 
 void Window::Hide() {
-  if (impl_->widget) HideKeepingKeyboard(impl_->widget);
+  if (!impl_->widget) return;
+  HideKeepingKeyboard(impl_->widget);
+  impl_->widget->setUpdatesEnabled(true);
 }
 
 void Window::Close() {
@@ -461,14 +498,12 @@ void Window::Paint(QWidget* widget) {
 }
 
 // A shaped window gets its outline before it first shows, so that it never
-// flashes up as a rectangle.
+// flashes up as a rectangle. Its Paint event runs for the outline alone:
+// nothing is drawn.
 void Window::PrepareShape() {
   if (!impl_->transparent || impl_->hasShape || !impl_->widget) return;
-  QImage scratch(impl_->widget->size(), QImage::Format_ARGB32_Premultiplied);
-  scratch.fill(Qt::transparent);
-  QPainter painter(&scratch);
   QRegion shape(impl_->widget->rect());
-  auto graphics = New<Graphics>(&painter, scratch.width(), scratch.height(), &shape);
+  auto graphics = New<Graphics>(nullptr, impl_->widget->width(), impl_->widget->height(), &shape);
   Dispatch("Window.Paint", [&] { Event_Paint(graphics); });
   graphics->Detach();
   impl_->ApplyShape(shape);

@@ -1,6 +1,6 @@
 // The controls besides the list: the canvas's press, drag and release
-// reporting, frames and tab pages that carry controls, exclusive radio
-// buttons, the text field's events, labels.
+// reporting, frames that carry controls and draw themselves, tab pages,
+// exclusive radio buttons, the text field's events, labels.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -89,6 +89,31 @@ TEST_F(ControlsTest, CanvasShowsItsBackdropAsIs) {
   EXPECT_EQ(shown.pixelColor(1, 1).rgb() & 0xFFFFFF, 0xFF0000u);
   canvas->SetBackdrop(nullptr);
   EXPECT_EQ(canvas->Backdrop(), nullptr);
+}
+
+// A frame shows its colours and size as they are now, however often it was
+// painted before they changed.
+TEST_F(ControlsTest, AFrameRedrawsWhatChanged) {
+  Ref<RoundRectangle> frame;
+  Open([&](testsupport::TestWindow& w) {
+    frame = w.AddControl<RoundRectangle>("rrFrame");
+    frame->SetBounds(10, 10, 100, 60);
+    frame->SetOvalWidth(16);
+    frame->SetOvalHeight(16);
+    frame->SetBorderWidth(2);
+    frame->SetBorderColor(0x0000FF);
+    frame->SetFillColor(0xFFFFFF);
+  });
+  auto pixel = [&](int x, int y) { return frame->Widget()->grab().toImage().pixel(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(pixel(50, 30), 0xFFFFFFu);
+  EXPECT_EQ(pixel(50, 0), 0x0000FFu);
+  frame->SetFillColor(0x00FF00);
+  EXPECT_EQ(pixel(50, 30), 0x00FF00u);
+  frame->SetBorderColor(0xFF0000);
+  EXPECT_EQ(pixel(50, 0), 0xFF0000u);
+  frame->SetBounds(10, 10, 200, 60);
+  EXPECT_EQ(pixel(150, 30), 0x00FF00u);
+  EXPECT_EQ(pixel(199, 30), 0xFF0000u);
 }
 
 TEST_F(ControlsTest, FramesCarryTheirControls) {

@@ -1,27 +1,34 @@
-// The database's writes that can fail: a record set's row written back, and
-// a commit. Neither leaves a transaction open or a row half written.
+// The database as callers use it: a record set stepped through (rows in
+// order, counted midway, gone back to the first, a row edited after others
+// were passed, read after the database object is gone), and the writes that
+// can fail (a row written back, a commit), which leave no transaction open
+// and no row half written.
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/database.h"
 #include "tests/unit/support.h"
 
 using platform::Database;
+using platform::New;
 using platform::Ref;
+using platform::RecordSet;
+using platform::String;
 
 namespace {
 
-class DatabaseTest : public testsupport::VantorekTest {
+// A database file made with the given SQL.
+class DatabaseFileTest : public testsupport::VantorekTest {
  protected:
-  void SetUp() override {
-    VantorekTest::SetUp();
+  void Make(const std::string& sql) {
     file_ = Home() + "/test.db";
-    Outside("CREATE TABLE t (name TEXT, n INTEGER CHECK (n < 10)); INSERT INTO t VALUES ('a', 1), ('b', 2);");
+    Outside(sql);
   }
 
   Ref<Database> Connected() {
-    auto db = platform::New<Database>();
+    auto db = New<Database>();
     db->DatabaseFile = platform::GetFolderItem(file_, 0);
     EXPECT_TRUE(db->Connect());
     return db;
@@ -37,6 +44,16 @@ class DatabaseTest : public testsupport::VantorekTest {
     return rc;
   }
 
+  std::string file_;
+};
+
+class DatabaseTest : public DatabaseFileTest {
+ protected:
+  void SetUp() override {
+    DatabaseFileTest::SetUp();
+    Make("CREATE TABLE t (name TEXT, n INTEGER CHECK (n < 10)); INSERT INTO t VALUES ('a', 1), ('b', 2);");
+  }
+
   std::string Rows() {
     auto db = Connected();
     std::string rows;
@@ -45,8 +62,6 @@ class DatabaseTest : public testsupport::VantorekTest {
       rows += rs->IdxField(1)->StringValue() + "=" + rs->IdxField(2)->StringValue() + " ";
     return rows;
   }
-
-  std::string file_;
 };
 
 TEST_F(DatabaseTest, UpdateSaysWhetherTheRowWasWritten) {
@@ -103,6 +118,95 @@ TEST_F(DatabaseTest, AFailedCommitRollsBack) {
   auto rs = db->SQLSelect("SELECT count(*) FROM child");
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->IdxField(1)->StringValue(), "0");
+}
+
+class RecordSetTest : public DatabaseFileTest {
+ protected:
+  void SetUp() override {
+    DatabaseFileTest::SetUp();
+    std::string sql = "CREATE TABLE t (n INTEGER, word TEXT);";
+    for (int n = 1; n <= 5; ++n) sql += "INSERT INTO t VALUES (" + std::to_string(n) + ", '" + Word(n) + "');";
+    Make(sql);
+  }
+
+  static std::string Word(int n) { return "word " + std::to_string(n); }
+
+  std::vector<std::string> Words() {
+    std::vector<std::string> words;
+    auto rs = Connected()->SQLSelect("SELECT word FROM t ORDER BY n");
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) words.push_back(rs->IdxField(1)->StringValue());
+    return words;
+  }
+};
+
+TEST_F(RecordSetTest, RowsArriveInOrderThenTheEnd) {
+  auto rs = Connected()->SQLSelect("SELECT n, word FROM t ORDER BY n DESC");
+  ASSERT_TRUE(rs);
+  for (int n = 5; n >= 1; --n) {
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->IdxField(1)->IntegerValue(), n);
+    EXPECT_EQ(rs->Field("WORD")->StringValue(), Word(n));
+    rs->MoveNext();
+  }
+  EXPECT_TRUE(rs->IsEOF());
+  EXPECT_FALSE(rs->IdxField(1));
+  rs->MoveNext();
+  EXPECT_TRUE(rs->IsEOF());
+}
+
+TEST_F(RecordSetTest, CountingMidwayKeepsThePlaceAndMoveFirstGoesBack) {
+  auto rs = Connected()->SQLSelect("SELECT word FROM t ORDER BY n");
+  rs->MoveNext();
+  EXPECT_EQ(rs->RecordCount(), 5);
+  EXPECT_EQ(rs->IdxField(1)->StringValue(), Word(2));
+  rs->MoveNext();
+  EXPECT_EQ(rs->IdxField(1)->StringValue(), Word(3));
+  rs->MoveFirst();
+  EXPECT_EQ(rs->IdxField(1)->StringValue(), Word(1));
+}
+
+TEST_F(RecordSetTest, AnEmptySelectionIsAtItsEndAtOnce) {
+  auto rs = Connected()->SQLSelect("SELECT word FROM t WHERE n > 9");
+  ASSERT_TRUE(rs);
+  EXPECT_TRUE(rs->IsEOF());
+  EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(RecordSetTest, AStatementThatCannotRunGivesNoRecordSet) {
+  auto db = Connected();
+  EXPECT_FALSE(db->SQLSelect("SELECT word FROM missing"));
+  EXPECT_NE(db->ErrorCode(), 0);
+}
+
+TEST_F(RecordSetTest, AnEditWritesBackTheRowItWasMadeOn) {
+  auto db = Connected();
+  db->AutoCommit = false;
+  auto rs = db->SQLSelect("SELECT * FROM t ORDER BY n");
+  rs->MoveNext();
+  rs->MoveNext();
+  rs->Edit();
+  rs->Field("word")->SetValue(String("edited"));
+  EXPECT_TRUE(rs->Update());
+  rs->MoveNext();
+  rs->Edit();
+  rs->Field("word")->SetValue(String("edited too"));
+  EXPECT_TRUE(rs->Update());
+  EXPECT_TRUE(db->Commit());
+  rs = nullptr;
+  db = nullptr;
+  EXPECT_EQ(Words(), (std::vector<std::string>{Word(1), Word(2), "edited", "edited too", Word(5)}));
+}
+
+TEST_F(RecordSetTest, ReadsOnAfterItsDatabaseIsGone) {
+  Ref<RecordSet> rs;
+  {
+    auto db = Connected();
+    db->AutoCommit = false;
+    rs = db->SQLSelect("SELECT word FROM t ORDER BY n");
+  }
+  std::vector<std::string> words;
+  for (; !rs->IsEOF(); rs->MoveNext()) words.push_back(rs->IdxField(1)->StringValue());
+  EXPECT_EQ(words, (std::vector<std::string>{Word(1), Word(2), Word(3), Word(4), Word(5)}));
 }
 
 }  // namespace

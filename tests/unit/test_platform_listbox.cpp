@@ -1,8 +1,9 @@
-// The list control: rows, tags and bold cells, headings, sorting, the
-// selection, its key, click and focus events, a cell a million characters
-// long, and a hidden list of ten thousand rows as the application scan fills
-// it.
+// The list control: rows, tags and bold cells, the kept upper case of a
+// cell, headings, sorting, the selection, its key, click and focus events, a
+// cell a million characters long, and a hidden list of ten thousand rows as
+// the application scan fills it.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
@@ -137,6 +138,60 @@ TEST_F(ListboxTest, SortIgnoresCaseKeepsEqualRowsInOrderAndTheSelection) {
   list->AddRow("Aardvark");
   list->Sort();
   EXPECT_EQ(list->Cell(6, 0), "Aardvark");
+}
+
+// The kept upper case follows its row through a sort and a changed cell.
+TEST_F(ListboxTest, TheUpperCaseOfACellFollowsItsRowAndItsText) {
+  auto list = OpenList();
+  AddRows(*list, {"zebra", "Écran", "mail"});
+  auto upper = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->ListCount(); ++i) texts.push_back(list->CellUppercase(i, 0));
+    return texts;
+  };
+  EXPECT_EQ(upper(), (std::vector<std::string>{"ZEBRA", "ÉCRAN", "MAIL"}));
+  list->SetSortedColumn(0);
+  list->Sort();
+  EXPECT_EQ(upper(), (std::vector<std::string>{"MAIL", "ZEBRA", "ÉCRAN"}));
+  list->SetCell(1, 0, "Notes");
+  EXPECT_EQ(upper(), (std::vector<std::string>{"MAIL", "NOTES", "ÉCRAN"}));
+  EXPECT_EQ(list->CellUppercase(1, 1), "");
+  EXPECT_THROW(list->CellUppercase(3, 0), OutOfBoundsException);
+}
+
+// A cell shows its text and font as they are now: a row changed to the
+// next row's text looks like that row, and turned bold no longer does.
+TEST_F(ListboxTest, CellsShowTheirTextAsItIsNow) {
+  auto list = OpenList();
+  AddRows(*list, {"Alpha", "Beta"});
+  QTableView* view = View(list);
+  auto picture = [&](int row) {
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    return view->viewport()->grab(cell).toImage();
+  };
+  const QImage alpha = picture(0);
+  list->SetCell(0, 0, "Beta");
+  EXPECT_NE(picture(0), alpha);
+  EXPECT_EQ(picture(0), picture(1));
+  list->SetCellBold(0, 0, true);
+  EXPECT_NE(picture(0), picture(1));
+}
+
+// Letter case aside means folded to lower case: the signs between the upper-
+// and the lower-case letters sort before letters, in ASCII and beyond it.
+TEST_F(ListboxTest, SortFoldsToLowerCase) {
+  for (const std::string beyond : {"", "é"}) {
+    auto list = OpenList();
+    AddRows(*list, {beyond + "b_", beyond + "B[", beyond + "b", beyond + "_", beyond + "`", beyond + "A",
+                    beyond + "a@"});
+    list->SetSortedColumn(0);
+    list->Sort();
+    std::vector<std::string> expected;
+    for (const char* name : {"_", "`", "A", "a@", "b", "B[", "b_"}) expected.push_back(beyond + name);
+    EXPECT_EQ(Column(*list, 0), expected) << "beyond ASCII: " << !beyond.empty();
+    window_->Close();
+  }
 }
 
 TEST_F(ListboxTest, SingleSelection) {

@@ -74,6 +74,24 @@ TEST_F(PictureTest, MaskAndTransparentDecideWhatIsDrawn) {
   EXPECT_NEAR((half >> 8) & 0xFF, 100 * 130 / 255, 2);
 }
 
+// A mask covers the picture as far as it reaches, whatever its pixel format.
+TEST_F(PictureTest, AMaskCoversAsFarAsItReachesInAnyFormat) {
+  for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    auto top = NewPicture(2, 2);
+    top->Graphics()->SetPixel(0, 0, 0x3366CC);
+    top->Graphics()->SetPixel(1, 1, 0x3366CC);
+    QImage white(1, 1, format);
+    white.fill(Qt::white);
+    top->Mask(true)->Image() = white;
+    auto bottom = NewPicture(2, 2);
+    for (int x = 0; x < 2; ++x)
+      for (int y = 0; y < 2; ++y) bottom->Graphics()->SetPixel(x, y, 0x000000);
+    bottom->Graphics()->DrawPicture(top, 0, 0);
+    EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0x000000u) << format;
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 1), 0x3366CCu) << format;
+  }
+}
+
 TEST_F(PictureTest, DrawingFollowsChangesMadeAfterAnEarlierDrawing) {
   auto top = NewPicture(1, 1);
   top->Transparent = 1;
@@ -96,6 +114,28 @@ TEST_F(PictureTest, DrawingFollowsChangesMadeAfterAnEarlierDrawing) {
   top->Graphics()->SetPixel(0, 0, 0xFFFFFF);
   bottom->Graphics()->DrawPicture(top, 0, 0);
   EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0xFFFFFFu);
+}
+
+// A picture drawn over the whole of another, with or without a mask that
+// keeps it opaque: later drawing on either leaves the other as it was.
+TEST_F(PictureTest, APictureDrawnWholeStaysApartFromItsCopy) {
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "masked" : "unmasked");
+    auto top = NewPicture(2, 2);
+    top->Graphics()->SetPixel(0, 0, 0x112233);
+    if (masked) top->Mask(true);
+    auto bottom = NewPicture(2, 2);
+    bottom->Graphics()->DrawPicture(top, 0, 0);
+    EXPECT_EQ(bottom->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+
+    bottom->Graphics()->ClearRect(0, 0, 1, 1);
+    bottom->Graphics()->SetPixel(1, 1, 0x445566);
+    EXPECT_EQ(top->Graphics()->Pixel(0, 0), 0x112233u);
+    EXPECT_EQ(top->Graphics()->Pixel(1, 1), 0xFFFFFFu);
+    top->Graphics()->SetPixel(1, 0, 0x778899);
+    EXPECT_EQ(bottom->Graphics()->Pixel(1, 0), 0xFFFFFFu);
+  }
 }
 
 TEST_F(PictureTest, DrawingIsCutAtTheTargetAndCanStretch) {

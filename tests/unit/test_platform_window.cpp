@@ -1,6 +1,7 @@
 // Windows: the order they are built in, the single instance behind an
 // accessor and what Close does to it, design values, activation and paint,
 // the window cut to the shape of a picture, and window transitions.
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -303,6 +304,76 @@ TEST_F(WindowTest, AWindowCutToThePicturesShape) {
   EXPECT_EQ(shaped->Widget()->mask(), QRegion(0, 0, 100, 100));
   shaped->Widget()->grab();
   EXPECT_EQ(shaped->Widget()->mask(), QRegion(0, 0, 100, 100));
+}
+
+// Resets a list and a label each time it becomes active, as the launcher
+// does, and notes what each paint found: the activations so far and the
+// rows the list shows.
+class wResetOnActivate : public Window {
+ public:
+  int activations = 0;
+  std::vector<std::pair<int, int>> painted;
+
+ protected:
+  void Layout() override {
+    SetWidth(200);
+    SetHeight(100);
+    SetVisible(false);
+  }
+  void CreateControls() override {
+    AddControl<Label>("sttActivations")->SetBounds(0, 0, 100, 20);
+    auto rows = AddControl<Listbox>("lstRows");
+    rows->SetBounds(0, 20, 200, 80);
+    rows->SetScrollBarVertical(false);
+  }
+  void Event_Activate() override {
+    ++activations;
+    ControlByName<Label>("sttActivations")->SetText(std::to_string(activations));
+    auto rows = ControlByName<Listbox>("lstRows");
+    rows->DeleteAllRows();
+    for (int i = 0; i < 3; ++i) rows->AddRow("row " + std::to_string(i));
+  }
+  void Event_Paint(const Ref<Graphics>& /*g*/) override {
+    auto* view = static_cast<QAbstractItemView*>(ControlByName<Listbox>("lstRows")->Widget());
+    painted.emplace_back(activations, view->model()->rowCount());
+  }
+};
+
+// Every event the window system sends before the next paint has run.
+void SettlePainting() {
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+// A window shown paints nothing until its activation has reset it: neither
+// the state of its last showing nor a list whose new rows have not arrived.
+TEST_F(WindowTest, AShowingPaintsOnlyWhatItsActivationMade) {
+  auto w = ImplicitInstance<wResetOnActivate>();
+  for (int showing = 1; showing <= 2; ++showing) {
+    w->painted.clear();
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
+    SettlePainting();
+    EXPECT_EQ(w->activations, showing);
+    ASSERT_FALSE(w->painted.empty());
+    for (const auto& [activations, rows] : w->painted) {
+      EXPECT_EQ(activations, showing);
+      EXPECT_EQ(rows, 3);
+    }
+    w->Hide();
+    SettlePainting();
+  }
+}
+
+TEST_F(WindowTest, AShowingThatNeverActivatesStillPaints) {
+  struct NoActivation : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override { return event->type() == QEvent::WindowActivate; }
+  } noActivation;
+  auto w = ImplicitInstance<wResetOnActivate>();
+  w->Widget()->installEventFilter(&noActivation);
+  w->Show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w->painted.empty(); }, 5000));
+  EXPECT_EQ(w->activations, 0);
+  w->Widget()->removeEventFilter(&noActivation);
 }
 
 class TransitionTest : public WindowTest {

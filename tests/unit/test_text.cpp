@@ -32,6 +32,8 @@ TEST(Text, MidAndInStrUseCharacterPositions) {
 TEST(Text, UppercaseReplaceAllFormat) {
   EXPECT_EQ(Uppercase("mail Zürich ß"), "MAIL ZÜRICH SS");
   EXPECT_EQ(Uppercase("a\xff" "b"), "A\xff" "B");
+  EXPECT_EQ(Uppercase("Photo Studio 12"), "PHOTO STUDIO 12");
+  EXPECT_EQ(Uppercase(""), "");
   EXPECT_EQ(ReplaceAll("Web.apple.app", ".app", ""), "Weble");
   EXPECT_EQ(ReplaceAll("Foo.app.app", ".app", ""), "Foo");
   EXPECT_EQ(Format(7, "0000"), "0007");
