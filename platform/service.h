@@ -1,8 +1,8 @@
 #pragma once
 // What the program takes from the system behind a small interface (alerts,
 // the clock, the screens, the hot key, ...). The program calls the
-// implementation in use: the platform's own, Interface::Own(), unless
-// another has been put in its place.
+// implementation in use, which is the platform's own, Interface::Own(),
+// until another is put in its place.
 #include <utility>
 
 namespace platform {
@@ -10,19 +10,15 @@ namespace platform {
 template <class Interface>
 class Service {
  public:
-  static Interface& Get() {
-    Interface* other = Replacement();
-    return other ? *other : Interface::Own();
-  }
+  static Interface& Get() { return *InUse(); }
 
-  // Puts another implementation in use (nullptr: the platform's own again);
-  // returns the one it takes the place of, nullptr for the platform's own.
-  static Interface* Replace(Interface* other) { return std::exchange(Replacement(), other); }
+  // Puts another implementation in use; returns the one it takes the place of.
+  static Interface* Replace(Interface* other) { return std::exchange(InUse(), other); }
 
  private:
-  static Interface*& Replacement() {
-    static Interface* other = nullptr;
-    return other;
+  static Interface*& InUse() {
+    static Interface* inUse = &Interface::Own();
+    return inUse;
   }
 };
 
