@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dispatch.h"
+#include "platform/service.h"
 #include "platform/start.h"
 #include "platform/thread.h"
 #include "platform/window.h"
@@ -25,15 +26,20 @@ namespace platform {
 
 namespace {
 Application* g_application = nullptr;
-std::string g_executableOverride;
-test::UrlRecorder* g_urls = nullptr;
 
 constexpr int32_t kPlainIconSize = 64;
 
-std::string ExecutablePath() {
-  if (!g_executableOverride.empty()) return g_executableOverride;
-  return QCoreApplication::applicationFilePath().toStdString();
-}
+std::string ExecutablePath() { return Service<ExecutableLocation>::Get().Path(); }
+
+class QtExecutableLocation final : public ExecutableLocation {
+ public:
+  std::string Path() override { return QCoreApplication::applicationFilePath().toStdString(); }
+};
+
+class DesktopUrlOpener final : public UrlOpener {
+ public:
+  void Open(const std::string& url) override { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+};
 
 Ref<Picture> CopyOf(const Ref<Picture>& source) {
   auto copy = NewPicture(source->Width(), source->Height());
@@ -140,19 +146,16 @@ Ref<FolderItem> ApplicationBundleResources() {
   return resources && resources->Directory() ? resources : nullptr;
 }
 
-void ShowURL(const std::string& url) {
-  if (g_urls) {
-    g_urls->shown.push_back(url);
-    return;
-  }
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+ExecutableLocation& ExecutableLocation::Own() {
+  static QtExecutableLocation own;
+  return own;
 }
 
-namespace test {
-void SetExecutablePath(const std::string& path) { g_executableOverride = path; }
+void ShowURL(const std::string& url) { Service<UrlOpener>::Get().Open(url); }
 
-UrlRecorder::UrlRecorder() { g_urls = this; }
-UrlRecorder::~UrlRecorder() { g_urls = nullptr; }
-}  // namespace test
+UrlOpener& UrlOpener::Own() {
+  static DesktopUrlOpener own;
+  return own;
+}
 
 }  // namespace platform

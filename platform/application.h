@@ -4,7 +4,6 @@
 // started.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/folderitem.h"
 #include "platform/menu.h"
@@ -84,22 +83,23 @@ void InitPlatform(int& argc, char** argv);
 // The bundle's "Resources" folder: beside the executable's folder. Nil when missing.
 Ref<FolderItem> ApplicationBundleResources();
 
+// Where the running executable lives. The platform's own asks Qt.
+class ExecutableLocation {
+ public:
+  virtual ~ExecutableLocation() = default;
+  virtual std::string Path() = 0;
+  static ExecutableLocation& Own();
+};
+
 // Opens an address in the desktop's default browser.
 void ShowURL(const std::string& url);
 
-namespace test {
-// Pretends the executable lives at this path (tests run from elsewhere).
-void SetExecutablePath(const std::string& path);
-
-// While one exists, ShowURL records the address instead of opening a browser.
-class UrlRecorder {
+// How ShowURL opens an address. The platform's own hands it to the desktop.
+class UrlOpener {
  public:
-  UrlRecorder();
-  ~UrlRecorder();
-  UrlRecorder(const UrlRecorder&) = delete;
-  UrlRecorder& operator=(const UrlRecorder&) = delete;
-  std::vector<std::string> shown;
+  virtual ~UrlOpener() = default;
+  virtual void Open(const std::string& url) = 0;
+  static UrlOpener& Own();
 };
-}  // namespace test
 
 }  // namespace platform

@@ -1,28 +1,27 @@
 #include "platform/date.h"
 
 #include <QDateTime>
-#include <optional>
+
+#include "platform/service.h"
 
 namespace platform {
 
 namespace {
-std::optional<test::FixedTime> g_fixed;
-}
-
-Date::Date() {
-  if (g_fixed) {
-    Year = g_fixed->year, Month = g_fixed->month, Day = g_fixed->day;
-    Hour = g_fixed->hour, Minute = g_fixed->minute, Second = g_fixed->second;
-    return;
+class SystemClock final : public Clock {
+ public:
+  Date Now() override {
+    const QDateTime now = QDateTime::currentDateTime();
+    return Date(now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                now.time().second());
   }
-  const QDateTime now = QDateTime::currentDateTime();
-  Year = now.date().year(), Month = now.date().month(), Day = now.date().day();
-  Hour = now.time().hour(), Minute = now.time().minute(), Second = now.time().second();
-}
+};
+}  // namespace
 
-namespace test {
-void SetNow(const FixedTime& t) { g_fixed = t; }
-void ClearNow() { g_fixed.reset(); }
-}  // namespace test
+Date::Date() : Date(Service<Clock>::Get().Now()) {}
+
+Clock& Clock::Own() {
+  static SystemClock own;
+  return own;
+}
 
 }  // namespace platform

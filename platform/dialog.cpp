@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "platform/service.h"
 #include "platform/window.h"
 
 namespace platform {
 
 namespace {
-test::DialogRecorder* g_recorder = nullptr;
 
 // The window of ours the alert belongs to: the active one, else the newest
 // one showing; none when no window of ours shows (start-up).
@@ -21,13 +21,22 @@ QWidget* Owner() {
   }
   return nullptr;
 }
+
+class MessageBoxes final : public Alerts {
+ public:
+  void ShowModal(const MessageDialog& dialog) override;
+};
+
 }  // namespace
 
-void MessageDialog::ShowModal() {
-  if (g_recorder) {
-    g_recorder->shown_.push_back({Icon, Message, Explanation});
-    return;
-  }
+void MessageDialog::ShowModal() { Service<Alerts>::Get().ShowModal(*this); }
+
+Alerts& Alerts::Own() {
+  static MessageBoxes own;
+  return own;
+}
+
+void MessageBoxes::ShowModal(const MessageDialog& dialog) {
   // Our windows float above every other program's, so the alert does too,
   // and it belongs to the window of ours that raised it: a window manager
   // stacks it above that window and gives it the keyboard, where it would
@@ -38,19 +47,16 @@ void MessageDialog::ShowModal() {
   const QPointer<QWidget> owner = Owner();
   QPointer<QMessageBox> box = new QMessageBox(owner);
   box->setWindowFlag(Qt::WindowStaysOnTopHint);
-  box->setIcon(Icon == 1 ? QMessageBox::Warning : Icon == 2 ? QMessageBox::Critical
-               : Icon == 3 ? QMessageBox::Question : QMessageBox::Information);
-  box->setText(QString::fromStdString(Message));
-  box->setInformativeText(QString::fromStdString(Explanation));
+  box->setIcon(dialog.Icon == 1   ? QMessageBox::Warning
+               : dialog.Icon == 2 ? QMessageBox::Critical
+               : dialog.Icon == 3 ? QMessageBox::Question
+                                  : QMessageBox::Information);
+  box->setText(QString::fromStdString(dialog.Message));
+  box->setInformativeText(QString::fromStdString(dialog.Explanation));
   box->setStandardButtons(QMessageBox::Ok);
   box->exec();
   delete box.data();
   if (owner && owner->isVisible()) owner->activateWindow();
 }
-
-namespace test {
-DialogRecorder::DialogRecorder() { g_recorder = this; }
-DialogRecorder::~DialogRecorder() { g_recorder = nullptr; }
-}  // namespace test
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 #pragma once
-// Modal alerts. Tests install a recorder that answers every alert at once
-// and keeps what it was shown.
+// Modal alerts.
 #include <cstdint>
-#include <vector>
 
 #include "platform/text.h"
 
@@ -13,27 +11,17 @@ class MessageDialog {
   int32_t Icon = 0;  // 0 note, 1 caution, 2 stop, 3 question
   String Message;
   String Explanation;
+  // Returns once the user has dismissed the alert.
   void ShowModal();
 };
 
-namespace test {
-struct ShownDialog {
-  int32_t icon;
-  String message;
-  String explanation;
-};
-class DialogRecorder {
+// How alerts reach the user. The platform's own shows a modal message box
+// over the window of ours that raised the alert.
+class Alerts {
  public:
-  DialogRecorder();
-  ~DialogRecorder();
-  DialogRecorder(const DialogRecorder&) = delete;
-  DialogRecorder& operator=(const DialogRecorder&) = delete;
-  const std::vector<ShownDialog>& Shown() const { return shown_; }
-
- private:
-  friend class platform::MessageDialog;
-  std::vector<ShownDialog> shown_;
+  virtual ~Alerts() = default;
+  virtual void ShowModal(const MessageDialog& dialog) = 0;
+  static Alerts& Own();
 };
-}  // namespace test
 
 }  // namespace platform

@@ -3,15 +3,11 @@
 #include <X11/keysym.h>
 #include <xcb/xproto.h>
 
-#include <QCoreApplication>
-#include <QObject>
-#include <QPointer>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "platform/dispatch.h"
-#include "platform/hotkey_x11.h"
+#include "platform/service.h"
 
 namespace platform {
 
@@ -22,9 +18,8 @@ using detail::KeyCombination;
 struct Registration {
   const HotKey* owner;
   KeyCombination combination;
-  int32_t signature;
-  int32_t id;
-  bool throughTestBackend;
+  detail::HotKeyPress press;
+  HotKeyBackend* backend;
 };
 
 std::vector<Registration>& Registrations() {
@@ -37,10 +32,11 @@ std::vector<HotKeyListener*>& Listeners() {
   return listeners;
 }
 
-test::HotKeyBackend* g_testBackend = nullptr;
-int32_t g_testRefusal = 0;
+}  // namespace
 
-std::optional<KeyCombination> ToX11(int32_t macKeyCode, int32_t macModifiers) {
+namespace detail {
+
+std::optional<KeyCombination> KeyCombinationOf(int32_t macKeyCode, int32_t macModifiers) {
   static constexpr struct {
     int32_t mac;
     uint32_t keysym;
@@ -68,53 +64,20 @@ std::optional<KeyCombination> ToX11(int32_t macKeyCode, int32_t macModifiers) {
   return combination;
 }
 
-// Presses reach the listeners from the event loop, never from inside Qt's
-// reading of X events: a handler may open windows and run nested loops.
-QObject* Courier() {
-  static QPointer<QObject> courier;
-  if (!courier && QCoreApplication::instance()) courier = new QObject(QCoreApplication::instance());
-  return courier;
-}
-
-void PostPress(const Registration& r) {
-  QObject* courier = Courier();
-  const int32_t signature = r.signature, id = r.id;
-  const bool fromX11 = !r.throughTestBackend;
-  const auto deliver = [signature, id, fromX11] {
-    detail::DeliverHotKeyPress(signature, id);
-    if (fromX11) detail::X11HotKeyHandled();
-  };
-  if (!courier) {
-    deliver();
-    return;
-  }
-  QMetaObject::invokeMethod(courier, deliver, Qt::QueuedConnection);
-}
-
-const Registration* Find(const KeyCombination& combination, bool throughTestBackend) {
+std::optional<HotKeyPress> RegisteredPress(const HotKeyBackend& backend, const KeyCombination& combination) {
   for (const Registration& r : Registrations())
-    if (r.combination == combination && r.throughTestBackend == throughTestBackend) return &r;
-  return nullptr;
+    if (r.combination == combination && r.backend == &backend) return r.press;
+  return std::nullopt;
 }
 
-}  // namespace
-
-namespace detail {
-
-void DeliverHotKeyPress(int32_t signature, int32_t id) {
+void DeliverHotKeyPress(const HotKeyPress& press) {
   // A handler may destroy listeners: each is looked up again before its turn.
   const std::vector<HotKeyListener*> listening = Listeners();
   for (HotKeyListener* listener : listening) {
     const auto& now = Listeners();
     if (std::find(now.begin(), now.end(), listener) == now.end()) continue;
-    Dispatch("HotKeyPressed", [&] { listener->Event_HotKeyPressed(signature, id); });
+    Dispatch("HotKeyPressed", [&] { listener->Event_HotKeyPressed(press.signature, press.id); });
   }
-}
-
-bool X11HotKeyPressed(const KeyCombination& combination) {
-  const Registration* r = Find(combination, false);
-  if (r) PostPress(*r);
-  return r != nullptr;
 }
 
 }  // namespace detail
@@ -133,13 +96,13 @@ HotKey::~HotKey() {
       ++it;
       continue;
     }
-    if (!it->throughTestBackend) detail::UngrabX11(it->combination);
+    it->backend->Ungrab(it->combination);
     it = registrations.erase(it);
   }
 }
 
 void HotKey::AddKey(int32_t macKeyCode, int32_t macModifiers, int32_t signature, int32_t id) {
-  const std::optional<KeyCombination> combination = ToX11(macKeyCode, macModifiers);
+  const std::optional<KeyCombination> combination = detail::KeyCombinationOf(macKeyCode, macModifiers);
   if (!combination) {
     LastError = kUnknownKey;
     return;
@@ -150,9 +113,9 @@ void HotKey::AddKey(int32_t macKeyCode, int32_t macModifiers, int32_t signature,
     LastError = kBadAccess;
     return;
   }
-  const bool throughTestBackend = g_testBackend != nullptr;
-  LastError = throughTestBackend ? g_testRefusal : detail::GrabX11(*combination);
-  if (LastError == 0) registrations.push_back({this, *combination, signature, id, throughTestBackend});
+  HotKeyBackend& backend = Service<HotKeyBackend>::Get();
+  LastError = backend.Grab(*combination);
+  if (LastError == 0) registrations.push_back({this, *combination, {signature, id}, &backend});
 }
 
 HotKeyListener::~HotKeyListener() {
@@ -166,30 +129,5 @@ void HotKeyListener::Listen() {
 }
 
 void HotKeyListener::Event_HotKeyPressed(int32_t, int32_t) {}
-
-namespace test {
-
-HotKeyBackend::HotKeyBackend() {
-  Q_ASSERT(g_testBackend == nullptr);
-  g_testBackend = this;
-}
-
-HotKeyBackend::~HotKeyBackend() {
-  g_testBackend = nullptr;
-  g_testRefusal = 0;
-}
-
-void HotKeyBackend::RefuseWith(int32_t error) { g_testRefusal = error; }
-
-bool HotKeyBackend::Press(int32_t macKeyCode, int32_t macModifiers) {
-  const std::optional<KeyCombination> combination = ToX11(macKeyCode, macModifiers);
-  const Registration* r = combination ? Find(*combination, true) : nullptr;
-  if (!r) return false;
-  PostPress(*r);
-  if (QObject* courier = Courier()) QCoreApplication::sendPostedEvents(courier, QEvent::MetaCall);
-  return true;
-}
-
-}  // namespace test
 
 }  // namespace platform

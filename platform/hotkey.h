@@ -6,13 +6,38 @@
 // knows them (Mac virtual key codes, Carbon modifier masks) and mapped to the
 // X keyboard here.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
+class HotKeyBackend;
+
 namespace detail {
-void DeliverHotKeyPress(int32_t signature, int32_t id);
-}
+
+// A combination in X terms: a keysym and a modifier mask without lock bits.
+struct KeyCombination {
+  uint32_t keysym = 0;
+  uint16_t modifiers = 0;
+  friend bool operator==(const KeyCombination&, const KeyCombination&) = default;
+};
+
+// The combination of a Mac key code and modifiers; none for a key or
+// modifier without an equivalent here.
+std::optional<KeyCombination> KeyCombinationOf(int32_t macKeyCode, int32_t macModifiers);
+
+// A press of a combination that a backend took for a registration: the
+// signature and id given at registration.
+struct HotKeyPress {
+  int32_t signature = 0;
+  int32_t id = 0;
+};
+// None when no registration holds the combination through that backend.
+std::optional<HotKeyPress> RegisteredPress(const HotKeyBackend& backend, const KeyCombination& combination);
+// Every listening HotKeyListener hears the press.
+void DeliverHotKeyPress(const HotKeyPress& press);
+
+}  // namespace detail
 
 // The four-character code of a text as an Int32: the first character in the
 // most significant byte. Only the first four bytes count; a shorter text is
@@ -35,13 +60,14 @@ class HotKey {
   static constexpr int32_t kCommand = 256;
 
   HotKey() = default;
-  // Gives the combinations back to the window system.
+  // Gives the combinations back to the backends they were taken from.
   ~HotKey();
   HotKey(const HotKey&) = delete;
   HotKey& operator=(const HotKey&) = delete;
 
-  // Registers the combination system-wide; LastError is 0 on success, and on
-  // failure nothing of the combination stays taken.
+  // Registers the combination system-wide through the backend in use;
+  // LastError is 0 on success, and on failure nothing of the combination
+  // stays taken.
   void AddKey(int32_t macKeyCode, int32_t macModifiers, int32_t signature, int32_t id);
 
   int32_t LastError = 0;
@@ -62,26 +88,20 @@ class HotKeyListener {
   virtual void Event_HotKeyPressed(int32_t signature, int32_t id);
 
  private:
-  friend void detail::DeliverHotKeyPress(int32_t signature, int32_t id);
+  friend void detail::DeliverHotKeyPress(const detail::HotKeyPress& press);
 };
 
-namespace test {
-// While one exists, registrations go to it instead of the window system:
-// they succeed, or are refused as set by RefuseWith, and Press plays a user's
-// press of a combination. One at a time.
+// Where registrations take their combinations, and where the presses come
+// from. The platform's own grabs them on the X server; a press found through
+// RegisteredPress goes to DeliverHotKeyPress. A backend outlives the
+// registrations made through it.
 class HotKeyBackend {
  public:
-  HotKeyBackend();
-  ~HotKeyBackend();
-  HotKeyBackend(const HotKeyBackend&) = delete;
-  HotKeyBackend& operator=(const HotKeyBackend&) = delete;
-
-  // Later registrations fail with this LastError; 0 accepts them again.
-  void RefuseWith(int32_t error);
-  // Presses the combination: the listeners have heard it when this returns.
-  // False when no registration made through this backend holds it.
-  bool Press(int32_t macKeyCode, int32_t macModifiers);
+  virtual ~HotKeyBackend() = default;
+  // 0, or a HotKey::LastError value with nothing of the combination left taken.
+  virtual int32_t Grab(const detail::KeyCombination& combination) = 0;
+  virtual void Ungrab(const detail::KeyCombination& combination) = 0;
+  static HotKeyBackend& Own();
 };
-}  // namespace test
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-#include "platform/hotkey_x11.h"
-
+// The platform's own hot-key backend: passive key grabs on the X server's
+// root windows, and the filter that picks their presses out of the X events
+// that Qt reads.
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -17,9 +19,11 @@
 #include "platform/hotkey.h"
 #include "platform/x11.h"
 
-namespace platform::detail {
+namespace platform {
 
 namespace {
+
+using detail::KeyCombination;
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -155,6 +159,25 @@ KeyboardHold& Hold() {
   return hold;
 }
 
+// Presses reach the listeners from the event loop, never from inside Qt's
+// reading of X events: a handler may open windows and run nested loops.
+QObject* Courier() {
+  static QPointer<QObject> courier;
+  if (!courier && QCoreApplication::instance()) courier = new QObject(QCoreApplication::instance());
+  return courier;
+}
+
+void PostPress(const detail::HotKeyPress& press) {
+  const auto deliver = [press] {
+    detail::DeliverHotKeyPress(press);
+    Hold().HandlersDone();
+  };
+  if (QObject* courier = Courier())
+    QMetaObject::invokeMethod(courier, deliver, Qt::QueuedConnection);
+  else
+    deliver();
+}
+
 class PressFilter final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -170,7 +193,11 @@ class PressFilter final : public QAbstractNativeEventFilter {
       if (modifiers == grab.combination.modifiers &&
           std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) != grab.keycodes.end()) {
         Hold().Begin(grab.connection);
-        if (!X11HotKeyPressed(grab.combination)) Hold().End();
+        // Nothing handles a press that no registration holds.
+        if (const auto registered = detail::RegisteredPress(HotKeyBackend::Own(), grab.combination))
+          PostPress(*registered);
+        else
+          Hold().End();
         return true;
       }
     }
@@ -183,8 +210,10 @@ PressFilter& Filter() {
   return filter;
 }
 
-}  // namespace
-
+// Takes the combination on every screen, with each NumLock and CapsLock
+// variant. Returns 0, HotKey::kNoWindowSystem, HotKey::kUnknownKey (no key of
+// the keyboard gives the keysym) or the X error code; after an error nothing
+// of the combination is left grabbed.
 int32_t GrabX11(const KeyCombination& combination) {
   xcb_connection_t* c = x11::Connection();
   if (!c) return HotKey::kNoWindowSystem;
@@ -240,6 +269,17 @@ void UngrabX11(const KeyCombination& combination) {
   }
 }
 
-void X11HotKeyHandled() { Hold().HandlersDone(); }
+class X11HotKeys final : public HotKeyBackend {
+ public:
+  int32_t Grab(const KeyCombination& combination) override { return GrabX11(combination); }
+  void Ungrab(const KeyCombination& combination) override { UngrabX11(combination); }
+};
 
-}  // namespace platform::detail
+}  // namespace
+
+HotKeyBackend& HotKeyBackend::Own() {
+  static X11HotKeys own;
+  return own;
+}
+
+}  // namespace platform

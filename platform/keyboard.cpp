@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <set>
 
+#include "platform/service.h"
+
 namespace platform {
 
 namespace {
@@ -14,8 +16,6 @@ std::set<int32_t>& HeldKeys() {
   static std::set<int32_t> held;
   return held;
 }
-
-int32_t g_beeps = 0;
 
 // The Mac virtual key code of a key event; 0 for a key the program never asks
 // about. Keypad keys are other keys on a Mac, so they map to nothing here.
@@ -114,6 +114,11 @@ void InstallHeldKeyTracker() {
   QCoreApplication::instance()->installEventFilter(tracker);
 }
 
+class Bell final : public AlertSound {
+ public:
+  void Play() override { QApplication::beep(); }
+};
+
 bool ContextualClick(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   return (buttons & Qt::RightButton) || ((buttons & Qt::LeftButton) && (modifiers & Qt::ControlModifier));
 }
@@ -131,15 +136,11 @@ bool IsContextualClick() {
 
 bool IsContextualClick(const QMouseEvent& event) { return ContextualClick(event.buttons(), event.modifiers()); }
 
-void Beep() {
-  ++g_beeps;
-  QApplication::beep();
-}
+void Beep() { Service<AlertSound>::Get().Play(); }
 
-namespace test {
-void PressKey(int32_t macKeyCode) { HeldKeys().insert(macKeyCode); }
-void ReleaseKey(int32_t macKeyCode) { HeldKeys().erase(macKeyCode); }
-int32_t BeepCount() { return g_beeps; }
-}  // namespace test
+AlertSound& AlertSound::Own() {
+  static Bell own;
+  return own;
+}
 
 }  // namespace platform

@@ -31,12 +31,12 @@ bool IsContextualClick(const QMouseEvent& event);
 // The system's alert sound.
 void Beep();
 
-namespace test {
-// Holds or lets go of a key as if it were pressed on the keyboard.
-void PressKey(int32_t macKeyCode);
-void ReleaseKey(int32_t macKeyCode);
-// How many times Beep has sounded.
-int32_t BeepCount();
-}  // namespace test
+// What Beep sounds. The platform's own is the window system's bell.
+class AlertSound {
+ public:
+  virtual ~AlertSound() = default;
+  virtual void Play() = 0;
+  static AlertSound& Own();
+};
 
 }  // namespace platform

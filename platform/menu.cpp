@@ -11,12 +11,11 @@
 
 #include "platform/application.h"
 #include "platform/dispatch.h"
+#include "platform/service.h"
 
 namespace platform {
 
 namespace {
-
-test::PopUpRecorder* g_popUps = nullptr;
 
 QKeySequence ShortcutOf(const String& text) {
   return QKeySequence(QString::fromStdString(ReplaceAll(text, "Cmd+", "Ctrl+")));
@@ -51,7 +50,34 @@ void AddShortcuts(QWidget* window, const Ref<MenuItem>& item) {
   }
 }
 
+class ContextMenus final : public PopUpMenus {
+ public:
+  Ref<MenuItem> PopUp(const MenuItem& item) override {
+    QMenu menu;
+    std::vector<std::pair<QAction*, Ref<MenuItem>>> actions;
+    for (int32_t i = 0; i < item.Count(); ++i) {
+      const Ref<MenuItem> child = item.Item(i);
+      if (child->Text == "-") {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = MakeAction(&menu, child);
+      menu.addAction(action);
+      actions.emplace_back(action, child);
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    for (const auto& [action, child] : actions)
+      if (action == chosen) return child;
+    return nullptr;
+  }
+};
+
 }  // namespace
+
+PopUpMenus& PopUpMenus::Own() {
+  static ContextMenus own;
+  return own;
+}
 
 void MenuItem::Append(const Ref<MenuItem>& item) { children_.push_back(item); }
 
@@ -66,27 +92,7 @@ Ref<MenuItem> MenuItem::Child(const String& name) const {
   return nullptr;
 }
 
-Ref<MenuItem> MenuItem::PopUp() {
-  if (g_popUps) {
-    g_popUps->shown.push_back(Name);
-    return nullptr;
-  }
-  QMenu menu;
-  std::vector<std::pair<QAction*, Ref<MenuItem>>> actions;
-  for (const auto& child : children_) {
-    if (child->Text == "-") {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* action = MakeAction(&menu, child);
-    menu.addAction(action);
-    actions.emplace_back(action, child);
-  }
-  QAction* chosen = menu.exec(QCursor::pos());
-  for (const auto& [action, item] : actions)
-    if (action == chosen) return item;
-  return nullptr;
-}
+Ref<MenuItem> MenuItem::PopUp() { return Service<PopUpMenus>::Get().PopUp(*this); }
 
 MenuItem::~MenuItem() { delete action_; }
 
@@ -109,10 +115,5 @@ void QuitMenuItem::Perform() {
 void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar) {
   if (window && bar) AddShortcuts(window, bar);
 }
-
-namespace test {
-PopUpRecorder::PopUpRecorder() { g_popUps = this; }
-PopUpRecorder::~PopUpRecorder() { g_popUps = nullptr; }
-}  // namespace test
 
 }  // namespace platform

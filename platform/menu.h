@@ -55,16 +55,13 @@ class QuitMenuItem : public MenuItem {
 // Makes the bar's keyboard shortcuts work while the window is active.
 void AttachMenuBar(QWidget* window, const Ref<MenuItem>& bar);
 
-namespace test {
-// While one exists, PopUp records the menu it would show and returns nil at once.
-class PopUpRecorder {
+// How contextual menus reach the user. The platform's own shows the menu's
+// children at the pointer and returns the chosen one, or nil.
+class PopUpMenus {
  public:
-  PopUpRecorder();
-  ~PopUpRecorder();
-  PopUpRecorder(const PopUpRecorder&) = delete;
-  PopUpRecorder& operator=(const PopUpRecorder&) = delete;
-  std::vector<String> shown;  // Name of each popped-up item
+  virtual ~PopUpMenus() = default;
+  virtual Ref<MenuItem> PopUp(const MenuItem& menu) = 0;
+  static PopUpMenus& Own();
 };
-}  // namespace test
 
 }  // namespace platform

@@ -16,10 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "platform/dispatch.h"
 #include "platform/font.h"
+#include "platform/service.h"
 #include "platform/x11.h"
 
 namespace platform {
@@ -54,15 +57,9 @@ Ref<CGImage> CGCreateImage(const Ref<Picture>& picture, const Ref<Picture>& mask
 }
 
 // ---------------------------------------------------------------------------
-// Recording
+// The drawing context
 
 namespace {
-
-std::vector<test::ContextCall>* g_log = nullptr;
-
-void Record(const char* name, std::vector<double> args, std::string text = {}) {
-  if (g_log) g_log->push_back(test::ContextCall{name, std::move(args), std::move(text)});
-}
 
 // What of a text drawn from the origin of toImage can reach the image: a
 // glyph whose pen lies farther along the baseline than every corner of the
@@ -88,12 +85,40 @@ QColor ClampedColor(double red, double green, double blue, double alpha) {
                           static_cast<float>(unit(blue)), static_cast<float>(unit(alpha)));
 }
 
-}  // namespace
+// Draws into an image of its own; a flush hands that image to whoever shows it.
+class ImageContext final : public CGContext {
+ public:
+  ImageContext(int32_t width, int32_t height, double scale);
 
-// ---------------------------------------------------------------------------
-// The drawing context
+  void SaveGState() override;
+  void RestoreGState() override;
+  void TranslateCTM(double tx, double ty) override;
+  void ScaleCTM(double sx, double sy) override;
+  void BeginPath() override;
+  void MoveToPoint(double x, double y) override;
+  void AddLineToPoint(double x, double y) override;
+  void AddQuadCurveToPoint(double cpx, double cpy, double x, double y) override;
+  void AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise) override;
+  void ClosePath() override;
+  void FillPath() override;
+  void StrokePath() override;
+  void FillRect(const CGRect& rect) override;
+  void StrokeRect(const CGRect& rect) override;
+  void ClearRect(const CGRect& rect) override;
+  void DrawPicture(const Ref<CGImage>& picture, const CGRect& rect) override;
+  void SelectFont(const std::string& name, double size, int32_t encoding) override;
+  void ShowTextAtPoint(const std::string& text, double x, double y) override;
+  void SetLineWidth(double width) override;
+  void SetRGBFillColor(double red, double green, double blue, double alpha) override;
+  void SetRGBStrokeColor(double red, double green, double blue, double alpha) override;
+  void Flush() override;
 
-struct CGContext::Impl {
+  // The backing image, top row first, in pixels.
+  const QImage& Image() const { return image_; }
+  // Where a flush shows the image; none once the window has let go.
+  std::function<void(const QImage&)> shows;
+
+ private:
   struct State {
     QTransform ctm;  // context coordinates to image pixels
     QColor fill = Qt::black;
@@ -102,39 +127,28 @@ struct CGContext::Impl {
     QFont font;
   };
 
-  QImage image;
-  State state;
-  std::vector<State> saved;
+  QImage image_;
+  State state_;
+  std::vector<State> saved_;
   // The current path is kept in image pixels: a point is placed with the
   // transform in force when it is added, as Quartz does.
-  QPainterPath path;
-  bool hasCurrentPoint = false;
-  OverlayWindow* window = nullptr;  // where Flush shows the image; none once detached
-
-  Impl(int32_t width, int32_t height, double scale)
-      : image(QSize(width, height) * scale, QImage::Format_ARGB32_Premultiplied) {
-    // Drawn in points, kept in the screen's own pixels: sharp and whole at
-    // any scale.
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    // Origin at the bottom left, y upward.
-    state.ctm = QTransform(1, 0, 0, -1, 0, height);
-  }
+  QPainterPath path_;
+  bool hasCurrentPoint_ = false;
 
   void Begin(QPainter& painter) {
-    painter.begin(&image);
+    painter.begin(&image_);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   }
 
   QPen Pen() const {
-    QPen pen(state.stroke, std::max(0.0, state.lineWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(state_.stroke, std::max(0.0, state_.lineWidth), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(5);  // Quartz's limit of 10, measured as Qt measures it
     return pen;
   }
 
   void ResetPath() {
-    path = QPainterPath();
-    hasCurrentPoint = false;
+    path_ = QPainterPath();
+    hasCurrentPoint_ = false;
   }
 
   // Continues the path with a segment built elsewhere: joined by a line when
@@ -143,75 +157,70 @@ struct CGContext::Impl {
     for (int i = 0; i < segment.elementCount(); ++i) {
       const QPainterPath::Element e = segment.elementAt(i);
       if (e.isMoveTo()) {
-        if (hasCurrentPoint)
-          path.lineTo(e);
+        if (hasCurrentPoint_)
+          path_.lineTo(e);
         else
-          path.moveTo(e);
+          path_.moveTo(e);
       } else if (e.isLineTo()) {
-        path.lineTo(e);
+        path_.lineTo(e);
       } else if (e.isCurveTo()) {
-        path.cubicTo(e, segment.elementAt(i + 1), segment.elementAt(i + 2));
+        path_.cubicTo(e, segment.elementAt(i + 1), segment.elementAt(i + 2));
         i += 2;
       }
-      hasCurrentPoint = true;
+      hasCurrentPoint_ = true;
     }
   }
 };
 
-CGContext::CGContext(int32_t width, int32_t height, double scale)
-    : impl_(std::make_unique<Impl>(width, height, scale)) {}
-CGContext::~CGContext() = default;
-
-QImage& CGContext::Image() { return impl_->image; }
-
-void CGContext::SaveGState() {
-  Record("SaveGState", {});
-  impl_->saved.push_back(impl_->state);
+ImageContext::ImageContext(int32_t width, int32_t height, double scale)
+    : image_(QSize(width, height) * scale, QImage::Format_ARGB32_Premultiplied) {
+  // Drawn in points, kept in the screen's own pixels: sharp and whole at
+  // any scale.
+  image_.setDevicePixelRatio(scale);
+  image_.fill(Qt::transparent);
+  // Origin at the bottom left, y upward.
+  state_.ctm = QTransform(1, 0, 0, -1, 0, height);
 }
 
-void CGContext::RestoreGState() {
-  Record("RestoreGState", {});
-  if (impl_->saved.empty()) return;
-  impl_->state = impl_->saved.back();
-  impl_->saved.pop_back();
+void ImageContext::SaveGState() {
+  saved_.push_back(state_);
 }
 
-void CGContext::TranslateCTM(double tx, double ty) {
-  Record("TranslateCTM", {tx, ty});
-  impl_->state.ctm = QTransform::fromTranslate(tx, ty) * impl_->state.ctm;
+void ImageContext::RestoreGState() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
 }
 
-void CGContext::ScaleCTM(double sx, double sy) {
-  Record("ScaleCTM", {sx, sy});
-  impl_->state.ctm = QTransform::fromScale(sx, sy) * impl_->state.ctm;
+void ImageContext::TranslateCTM(double tx, double ty) {
+  state_.ctm = QTransform::fromTranslate(tx, ty) * state_.ctm;
 }
 
-void CGContext::BeginPath() {
-  Record("BeginPath", {});
-  impl_->ResetPath();
+void ImageContext::ScaleCTM(double sx, double sy) {
+  state_.ctm = QTransform::fromScale(sx, sy) * state_.ctm;
 }
 
-void CGContext::MoveToPoint(double x, double y) {
-  Record("MoveToPoint", {x, y});
-  impl_->path.moveTo(impl_->state.ctm.map(QPointF(x, y)));
-  impl_->hasCurrentPoint = true;
+void ImageContext::BeginPath() {
+  ResetPath();
 }
 
-void CGContext::AddLineToPoint(double x, double y) {
-  Record("AddLineToPoint", {x, y});
-  if (!impl_->hasCurrentPoint) return;  // Quartz ignores a line from nowhere
-  impl_->path.lineTo(impl_->state.ctm.map(QPointF(x, y)));
+void ImageContext::MoveToPoint(double x, double y) {
+  path_.moveTo(state_.ctm.map(QPointF(x, y)));
+  hasCurrentPoint_ = true;
 }
 
-void CGContext::AddQuadCurveToPoint(double cpx, double cpy, double x, double y) {
-  Record("AddQuadCurveToPoint", {cpx, cpy, x, y});
-  if (!impl_->hasCurrentPoint) return;
-  const QTransform& m = impl_->state.ctm;
-  impl_->path.quadTo(m.map(QPointF(cpx, cpy)), m.map(QPointF(x, y)));
+void ImageContext::AddLineToPoint(double x, double y) {
+  if (!hasCurrentPoint_) return;  // Quartz ignores a line from nowhere
+  path_.lineTo(state_.ctm.map(QPointF(x, y)));
 }
 
-void CGContext::AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise) {
-  Record("AddArc", {x, y, radius, startAngle, endAngle, clockwise ? 1.0 : 0.0});
+void ImageContext::AddQuadCurveToPoint(double cpx, double cpy, double x, double y) {
+  if (!hasCurrentPoint_) return;
+  const QTransform& m = state_.ctm;
+  path_.quadTo(m.map(QPointF(cpx, cpy)), m.map(QPointF(x, y)));
+}
+
+void ImageContext::AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise) {
   constexpr double kTurn = 2 * std::numbers::pi;
   double sweep = endAngle - startAngle;
   if (!clockwise && sweep < 0) sweep = std::fmod(sweep, kTurn) + kTurn;
@@ -223,108 +232,111 @@ void CGContext::AddArc(double x, double y, double radius, double startAngle, dou
   QPainterPath arc;
   arc.moveTo(x + radius * std::cos(startAngle), y + radius * std::sin(startAngle));
   arc.arcTo(QRectF(x - radius, y - radius, 2 * radius, 2 * radius), -degrees(startAngle), -degrees(sweep));
-  impl_->Append(impl_->state.ctm.map(arc));
+  Append(state_.ctm.map(arc));
 }
 
-void CGContext::ClosePath() {
-  Record("ClosePath", {});
-  if (impl_->hasCurrentPoint) impl_->path.closeSubpath();
+void ImageContext::ClosePath() {
+  if (hasCurrentPoint_) path_.closeSubpath();
 }
 
-void CGContext::FillPath() {
-  Record("FillPath", {});
+void ImageContext::FillPath() {
   QPainter painter;
-  impl_->Begin(painter);
-  QPainterPath path = impl_->path;
-  path.setFillRule(Qt::WindingFill);
-  painter.fillPath(path, impl_->state.fill);
+  Begin(painter);
+  QPainterPath filled = path_;
+  filled.setFillRule(Qt::WindingFill);
+  painter.fillPath(filled, state_.fill);
   painter.end();
-  impl_->ResetPath();
+  ResetPath();
 }
 
-void CGContext::StrokePath() {
-  Record("StrokePath", {});
+void ImageContext::StrokePath() {
   // The line width is in context units: stroke under the current transform.
   bool invertible = false;
-  const QTransform toContext = impl_->state.ctm.inverted(&invertible);
+  const QTransform toContext = state_.ctm.inverted(&invertible);
   if (invertible) {
     QPainter painter;
-    impl_->Begin(painter);
-    painter.setTransform(impl_->state.ctm);
-    painter.strokePath(toContext.map(impl_->path), impl_->Pen());
+    Begin(painter);
+    painter.setTransform(state_.ctm);
+    painter.strokePath(toContext.map(path_), Pen());
   }
-  impl_->ResetPath();
+  ResetPath();
 }
 
-void CGContext::FillRect(const CGRect& rect) {
-  Record("FillRect", {rect.X, rect.Y, rect.Width, rect.Height});
+void ImageContext::FillRect(const CGRect& rect) {
   QPainter painter;
-  impl_->Begin(painter);
-  painter.setTransform(impl_->state.ctm);
-  painter.fillRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height), impl_->state.fill);
+  Begin(painter);
+  painter.setTransform(state_.ctm);
+  painter.fillRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height), state_.fill);
 }
 
-void CGContext::StrokeRect(const CGRect& rect) {
-  Record("StrokeRect", {rect.X, rect.Y, rect.Width, rect.Height});
+void ImageContext::StrokeRect(const CGRect& rect) {
   QPainter painter;
-  impl_->Begin(painter);
-  painter.setTransform(impl_->state.ctm);
+  Begin(painter);
+  painter.setTransform(state_.ctm);
   QPainterPath outline;
   outline.addRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height));
-  painter.strokePath(outline, impl_->Pen());
+  painter.strokePath(outline, Pen());
 }
 
-void CGContext::ClearRect(const CGRect& rect) {
-  Record("ClearRect", {rect.X, rect.Y, rect.Width, rect.Height});
+void ImageContext::ClearRect(const CGRect& rect) {
   QPainter painter;
-  impl_->Begin(painter);
+  Begin(painter);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setTransform(impl_->state.ctm);
+  painter.setTransform(state_.ctm);
   painter.fillRect(QRectF(rect.X, rect.Y, rect.Width, rect.Height), Qt::transparent);
 }
 
-void CGContext::DrawPicture(const Ref<CGImage>& image, const CGRect& rect) {
-  const QImage& source = image->Image();
-  Record("DrawPicture", {rect.X, rect.Y, rect.Width, rect.Height, static_cast<double>(source.width()),
-                         static_cast<double>(source.height())});
+void ImageContext::DrawPicture(const Ref<CGImage>& picture, const CGRect& rect) {
+  const QImage& source = picture->Image();
   QPainter painter;
-  impl_->Begin(painter);
+  Begin(painter);
   // Upright: the image's top row goes to the rectangle's upper edge.
-  painter.setTransform(QTransform(1, 0, 0, -1, rect.X, rect.Y + rect.Height) * impl_->state.ctm);
+  painter.setTransform(QTransform(1, 0, 0, -1, rect.X, rect.Y + rect.Height) * state_.ctm);
   painter.drawImage(QRectF(0, 0, rect.Width, rect.Height), source);
 }
 
-void CGContext::SelectFont(const std::string& name, double size, int32_t encoding) {
-  Record("SelectFont", {size, static_cast<double>(encoding)}, name);
-  impl_->state.font = FontFor(name, size);
+void ImageContext::SelectFont(const std::string& name, double size, int32_t /*encoding*/) {
+  state_.font = FontFor(name, size);
 }
 
-void CGContext::ShowTextAtPoint(const std::string& text, double x, double y) {
-  Record("ShowTextAtPoint", {x, y}, text);
+void ImageContext::ShowTextAtPoint(const std::string& text, double x, double y) {
   QPainter painter;
-  impl_->Begin(painter);
+  Begin(painter);
   // Text runs downward in Qt: flip it back so it reads upright.
-  const QTransform toImage = QTransform(1, 0, 0, -1, x, y) * impl_->state.ctm;
+  const QTransform toImage = QTransform(1, 0, 0, -1, x, y) * state_.ctm;
   painter.setTransform(toImage);
-  painter.setFont(impl_->state.font);
-  painter.setPen(impl_->state.fill);
+  painter.setFont(state_.font);
+  painter.setPen(state_.fill);
   const QString whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  painter.drawText(QPointF(0, 0), ReachingPart(whole, impl_->state.font, toImage, impl_->image.size()));
+  painter.drawText(QPointF(0, 0), ReachingPart(whole, state_.font, toImage, image_.size()));
 }
 
-void CGContext::SetLineWidth(double width) {
-  Record("SetLineWidth", {width});
-  impl_->state.lineWidth = width;
+void ImageContext::SetLineWidth(double width) {
+  state_.lineWidth = width;
 }
 
-void CGContext::SetRGBFillColor(double red, double green, double blue, double alpha) {
-  Record("SetRGBFillColor", {red, green, blue, alpha});
-  impl_->state.fill = ClampedColor(red, green, blue, alpha);
+void ImageContext::SetRGBFillColor(double red, double green, double blue, double alpha) {
+  state_.fill = ClampedColor(red, green, blue, alpha);
 }
 
-void CGContext::SetRGBStrokeColor(double red, double green, double blue, double alpha) {
-  Record("SetRGBStrokeColor", {red, green, blue, alpha});
-  impl_->state.stroke = ClampedColor(red, green, blue, alpha);
+void ImageContext::SetRGBStrokeColor(double red, double green, double blue, double alpha) {
+  state_.stroke = ClampedColor(red, green, blue, alpha);
+}
+
+void ImageContext::Flush() {
+  if (shows) shows(image_);
+}
+
+class AsDrawn final : public DrawingContexts {
+ public:
+  Ref<CGContext> HandOut(const Ref<CGContext>& drawing) override { return drawing; }
+};
+
+}  // namespace
+
+DrawingContexts& DrawingContexts::Own() {
+  static AsDrawn own;
+  return own;
 }
 
 // ---------------------------------------------------------------------------
@@ -381,7 +393,6 @@ struct OverlayEvents {
   static void Up(OverlayWindow& w, QPointF p, int32_t button, int32_t mods, int32_t clicks) {
     w.Event_MouseUp(p.x(), p.y(), button, mods, clicks);
   }
-  static const QImage* Frame(const OverlayWindow& w);
 };
 
 namespace {
@@ -470,7 +481,8 @@ class OverlayWidget : public QWidget {
 struct OverlayWindow::Impl {
   OverlayWidget* widget = nullptr;
   int32_t left = 0, top = 0, width = 0, height = 0;
-  Ref<CGContext> context;
+  Ref<ImageContext> drawing;  // draws into the window's image
+  Ref<CGContext> context;     // what the window hands out: drawing, or one in front of it
   double scale = 1;   // pixels of the screen per point
   QImage shown;       // the context's image as last flushed
   QImage background;  // the screen beneath, where no compositor blends for us
@@ -481,9 +493,13 @@ struct OverlayWindow::Impl {
 
   QSize Pixels() const { return QSize(width, height) * scale; }
 
-  void Attach(OverlayWindow* self) {
-    context = New<CGContext>(width, height, scale);
-    context->impl_->window = self;
+  void Attach() {
+    drawing = New<ImageContext>(width, height, scale);
+    drawing->shows = [this](const QImage& image) {
+      shown = image;
+      ComposeFrame();
+    };
+    context = Service<DrawingContexts>::Get().HandOut(drawing);
     shown = QImage(Pixels(), QImage::Format_ARGB32_Premultiplied);
     shown.setDevicePixelRatio(scale);
     shown.fill(Qt::transparent);
@@ -495,7 +511,7 @@ struct OverlayWindow::Impl {
   }
 
   void Detach() {
-    if (context) context->impl_->window = nullptr;
+    if (drawing) drawing->shows = nullptr;
   }
 
   void ComposeFrame() {
@@ -551,23 +567,19 @@ struct OverlayWindow::Impl {
     height = fit(height, top, int64_t{screens.y()} + screens.height());
   }
 
-  void Resize(OverlayWindow* self) {
+  void Resize() {
     if (!widget) return;
     FitToScreens();
     widget->resize(width, height);
-    if (context && context->Image().size() == Pixels()) return;
+    if (drawing && drawing->Image().size() == Pixels()) return;
     Detach();
-    Attach(self);
+    Attach();
     if (!background.isNull()) background = background.copy(QRect(QPoint(0, 0), Pixels()));
     ComposeFrame();
   }
 };
 
 bool OverlayEvents::Installed(const OverlayWindow& w) { return w.impl_->handlerInstalled; }
-
-const QImage* OverlayEvents::Frame(const OverlayWindow& w) {
-  return w.impl_->widget ? &w.impl_->widget->frame : nullptr;
-}
 
 OverlayWindow::OverlayWindow() : impl_(std::make_unique<Impl>()) {}
 
@@ -600,7 +612,7 @@ int32_t OverlayWindow::Create(int32_t left, int32_t top, int32_t width, int32_t 
   impl_->widget->setAttribute(Qt::WA_TranslucentBackground, impl_->translucent);
   impl_->widget->setGeometry(left, top, impl_->width, impl_->height);
   impl_->scale = impl_->widget->devicePixelRatioF();
-  impl_->Attach(this);
+  impl_->Attach();
   impl_->ComposeFrame();
   return 0;
 }
@@ -657,42 +669,22 @@ void OverlayWindow::Top(int32_t value) {
 void OverlayWindow::Width(int32_t value) {
   if (impl_->widget && value <= 0) return;
   impl_->width = value;
-  impl_->Resize(this);
+  impl_->Resize();
 }
 
 void OverlayWindow::Height(int32_t value) {
   if (impl_->widget && value <= 0) return;
   impl_->height = value;
-  impl_->Resize(this);
+  impl_->Resize();
 }
 
 Ref<CGContext> OverlayWindow::Context() const { return impl_->context; }
+
+QWidget* OverlayWindow::Widget() const { return impl_->widget; }
 
 bool OverlayWindow::Event_MouseDown(double, double, int32_t, int32_t, int32_t) { return false; }
 bool OverlayWindow::Event_MouseDragged(double, double, int32_t, double, double, int32_t) { return false; }
 bool OverlayWindow::Event_MouseMoved(double, double, int32_t, double, double) { return false; }
 bool OverlayWindow::Event_MouseUp(double, double, int32_t, int32_t, int32_t) { return false; }
-
-void CGContext::Flush() {
-  Record("Flush", {});
-  if (OverlayWindow* window = impl_->window) {
-    window->impl_->shown = impl_->image;
-    window->impl_->ComposeFrame();
-  }
-}
-
-namespace test {
-
-void RecordContextCalls(std::vector<ContextCall>* log) { g_log = log; }
-
-uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y) {
-  const QImage* frame = OverlayEvents::Frame(window);
-  if (!frame) return 0;
-  const QPoint pixel = QPointF(x, y).toPoint() * frame->devicePixelRatio();
-  if (!frame->valid(pixel)) return 0;
-  return frame->pixelColor(pixel).rgba();
-}
-
-}  // namespace test
 
 }  // namespace platform

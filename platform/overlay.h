@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/picture.h"
 #include "platform/ref.h"
 
 class QImage;
+class QWidget;
 
 namespace platform {
 
@@ -64,58 +64,59 @@ class CGImage {
 // A nil picture raises NilObjectException.
 Ref<CGImage> CGCreateImage(const Ref<Picture>& picture, const Ref<Picture>& mask);
 
-class OverlayWindow;
-
+// A drawing context: the program draws through this interface.
 class CGContext {
  public:
-  // Width and height in points; scale: the pixels of the screen per point.
-  CGContext(int32_t width, int32_t height, double scale = 1);
-  ~CGContext();
+  CGContext() = default;
+  virtual ~CGContext() = default;
   CGContext(const CGContext&) = delete;
   CGContext& operator=(const CGContext&) = delete;
 
   // Graphics state: transform, colours, line width and font.
-  void SaveGState();
-  void RestoreGState();
-  void TranslateCTM(double tx, double ty);
-  void ScaleCTM(double sx, double sy);
+  virtual void SaveGState() = 0;
+  virtual void RestoreGState() = 0;
+  virtual void TranslateCTM(double tx, double ty) = 0;
+  virtual void ScaleCTM(double sx, double sy) = 0;
 
   // The current path; filling or stroking it empties it.
-  void BeginPath();
-  void MoveToPoint(double x, double y);
-  void AddLineToPoint(double x, double y);
-  void AddQuadCurveToPoint(double cpx, double cpy, double x, double y);
+  virtual void BeginPath() = 0;
+  virtual void MoveToPoint(double x, double y) = 0;
+  virtual void AddLineToPoint(double x, double y) = 0;
+  virtual void AddQuadCurveToPoint(double cpx, double cpy, double x, double y) = 0;
   // Angles in radians from the x axis; not clockwise means increasing angles.
-  void AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise);
-  void ClosePath();
-  void FillPath();
-  void StrokePath();
+  virtual void AddArc(double x, double y, double radius, double startAngle, double endAngle, bool clockwise) = 0;
+  virtual void ClosePath() = 0;
+  virtual void FillPath() = 0;
+  virtual void StrokePath() = 0;
 
-  void FillRect(const CGRect& rect);
-  void StrokeRect(const CGRect& rect);
-  void ClearRect(const CGRect& rect);  // to fully transparent
-  void DrawPicture(const Ref<CGImage>& image, const CGRect& rect);
+  virtual void FillRect(const CGRect& rect) = 0;
+  virtual void StrokeRect(const CGRect& rect) = 0;
+  virtual void ClearRect(const CGRect& rect) = 0;  // to fully transparent
+  virtual void DrawPicture(const Ref<CGImage>& image, const CGRect& rect) = 0;
 
   // Font names as everywhere in the program; size in pixels. Text is UTF-8
   // whatever the encoding number says.
-  void SelectFont(const std::string& name, double size, int32_t encoding);
+  virtual void SelectFont(const std::string& name, double size, int32_t encoding) = 0;
   // Draws text in the fill colour with its baseline starting at (x, y).
-  void ShowTextAtPoint(const std::string& text, double x, double y);
+  virtual void ShowTextAtPoint(const std::string& text, double x, double y) = 0;
 
-  void SetLineWidth(double width);
+  virtual void SetLineWidth(double width) = 0;
   // Components on 0..1; values outside are clamped.
-  void SetRGBFillColor(double red, double green, double blue, double alpha);
-  void SetRGBStrokeColor(double red, double green, double blue, double alpha);
+  virtual void SetRGBFillColor(double red, double green, double blue, double alpha) = 0;
+  virtual void SetRGBStrokeColor(double red, double green, double blue, double alpha) = 0;
 
   // Shows what has been drawn in the window the context belongs to.
-  void Flush();
+  virtual void Flush() = 0;
+};
 
-  QImage& Image();  // for the platform: the backing image, top row first, in pixels
-
- private:
-  friend class OverlayWindow;
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+// What an overlay hands out as its context, given the one that draws into
+// its image: the platform's own hands that one out as it is; another may put
+// a context of its own in front of it.
+class DrawingContexts {
+ public:
+  virtual ~DrawingContexts() = default;
+  virtual Ref<CGContext> HandOut(const Ref<CGContext>& drawing) = 0;
+  static DrawingContexts& Own();
 };
 
 class OverlayWindow {
@@ -159,6 +160,10 @@ class OverlayWindow {
   // but no longer shows.
   Ref<CGContext> Context() const;
 
+  // For the platform: the window itself, nil before it is made. It paints
+  // what the window shows.
+  QWidget* Widget() const;
+
   // Mouse buttons and modifier keys as the events below pass them.
   enum Button : int32_t { LeftButton = 1, RightButton = 2, MiddleButton = 3 };
   enum Modifier : int32_t { ShiftKey = 1, ControlKey = 2, OptionKey = 4, CommandKey = 8 };
@@ -173,29 +178,9 @@ class OverlayWindow {
   virtual bool Event_MouseUp(double x, double y, int32_t button, int32_t modifiers, int32_t clickCount);
 
  private:
-  friend class CGContext;
   friend struct OverlayEvents;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-namespace test {
-
-// One call made on a context, as recorded: its name, its numbers in order
-// (Booleans as 0 or 1, an image as its width and height after the rectangle)
-// and its text (font name or drawn text).
-struct ContextCall {
-  std::string Name;
-  std::vector<double> Args;
-  std::string Text;
-};
-// Every context appends its calls to `log` until this is called with nullptr.
-void RecordContextCalls(std::vector<ContextCall>* log);
-
-// What the window shows at (x, y) points from its top left: 0xAARRGGBB, not
-// premultiplied; 0 outside the window or before anything was flushed.
-uint32_t ShownPixel(const OverlayWindow& window, int32_t x, int32_t y);
-
-}  // namespace test
 
 }  // namespace platform

@@ -2,26 +2,29 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <optional>
+
+#include "platform/service.h"
 
 namespace platform {
 
 namespace {
-std::optional<ScreenInfo> g_override;
-}
+class WindowSystemScreens final : public Screens {
+ public:
+  Ref<ScreenInfo> At(int32_t index) override {
+    const auto screens = QGuiApplication::screens();
+    if (index < 0 || index >= screens.size()) return nullptr;
+    QScreen* screen = index == 0 ? QGuiApplication::primaryScreen() : screens.at(index);
+    const QRect g = screen->geometry();
+    return New<ScreenInfo>(g.width(), g.height(), g.x(), g.y());
+  }
+};
+}  // namespace
 
-Ref<ScreenInfo> Screen(int32_t index) {
-  if (index == 0 && g_override) return New<ScreenInfo>(*g_override);
-  const auto screens = QGuiApplication::screens();
-  if (index < 0 || index >= screens.size()) return nullptr;
-  QScreen* screen = index == 0 ? QGuiApplication::primaryScreen() : screens.at(index);
-  const QRect g = screen->geometry();
-  return New<ScreenInfo>(g.width(), g.height(), g.x(), g.y());
-}
+Ref<ScreenInfo> Screen(int32_t index) { return Service<Screens>::Get().At(index); }
 
-namespace test {
-void SetMainScreenSize(int32_t width, int32_t height) { g_override.emplace(width, height); }
-void ClearMainScreenSize() { g_override.reset(); }
-}  // namespace test
+Screens& Screens::Own() {
+  static WindowSystemScreens own;
+  return own;
+}
 
 }  // namespace platform

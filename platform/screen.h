@@ -26,10 +26,12 @@ class ScreenInfo {
 // Nil when there is no screen of that index.
 Ref<ScreenInfo> Screen(int32_t index);
 
-namespace test {
-// Makes the main screen this size (the offscreen platform's is 800 by 800).
-void SetMainScreenSize(int32_t width, int32_t height);
-void ClearMainScreenSize();
-}  // namespace test
+// Where Screen finds the screens. The platform's own asks the window system.
+class Screens {
+ public:
+  virtual ~Screens() = default;
+  virtual Ref<ScreenInfo> At(int32_t index) = 0;
+  static Screens& Own();
+};
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dispatch.h"
+#include "platform/service.h"
 
 namespace platform {
 
@@ -20,9 +21,17 @@ std::vector<std::shared_ptr<Thread>>& ReadyQueue() {
   static std::vector<std::shared_ptr<Thread>> queue;
   return queue;
 }
-double g_delayScale = 1.0;
 int g_inputHolds = 0;
 std::vector<std::function<void()>> g_heldActions;
+
+class HeldInputDelay final : public Delay {
+ public:
+  void Wait(double seconds) override {
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (!QCoreApplication::instance() || ms <= 0) return;
+    detail::WaitHoldingInput(ms);
+  }
+};
 }  // namespace
 
 void Thread::Run() {
@@ -48,9 +57,12 @@ void RunReadyThreads() {
 
 void DelayMBS(double seconds) {
   YieldToThreads();
-  const int ms = static_cast<int>(seconds * g_delayScale * 1000.0);
-  if (!QCoreApplication::instance() || ms <= 0) return;
-  detail::WaitHoldingInput(ms);
+  Service<Delay>::Get().Wait(seconds);
+}
+
+Delay& Delay::Own() {
+  static HeldInputDelay own;
+  return own;
 }
 
 namespace detail {
@@ -75,9 +87,5 @@ void WhenInputFree(std::function<void()> action) {
 }
 
 }  // namespace detail
-
-namespace test {
-void SetDelayScale(double scale) { g_delayScale = scale; }
-}  // namespace test
 
 }  // namespace platform

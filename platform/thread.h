@@ -41,13 +41,18 @@ inline void YieldToThreads() {
 }
 
 // The kit's blocking delay: ready threads run first, then the main thread
-// waits in a nested loop where windows paint and timers fire while user input
-// is held back until the wait is over.
+// waits (see Delay).
 void DelayMBS(double seconds);
 
-namespace test {
-// Scales every DelayMBS (tests make the three-second waits short).
-void SetDelayScale(double scale);
-}  // namespace test
+// How the main thread waits out a delay. The platform's own waits that long
+// in a nested loop where windows paint and timers fire while user input is
+// held back until the wait is over; without an application object, or for
+// less than a millisecond, it returns at once.
+class Delay {
+ public:
+  virtual ~Delay() = default;
+  virtual void Wait(double seconds) = 0;
+  static Delay& Own();
+};
 
 }  // namespace platform

@@ -20,12 +20,18 @@
 #include "platform/application.h"
 #include "platform/dispatch.h"
 #include "platform/menu.h"
+#include "platform/service.h"
 #include "platform/x11.h"
 
 namespace platform {
 
 namespace {
-bool g_pretendCapable = false;
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  bool Capable() override { return QGuiApplication::platformName() == "xcb"; }
+};
+
 constexpr int kActivationWaitMs = 100;
 
 // Made once and never destroyed. Qt ends the program with exit() when the X
@@ -518,10 +524,11 @@ void CloseAllWindows() {
   }
 }
 
-bool WindowSystemCapable() { return g_pretendCapable || QGuiApplication::platformName() == "xcb"; }
+bool WindowSystemCapable() { return Service<WindowSystem>::Get().Capable(); }
 
-namespace test {
-void SetWindowSystemCapable(bool capable) { g_pretendCapable = capable; }
-}  // namespace test
+WindowSystem& WindowSystem::Own() {
+  static X11WindowSystem own;
+  return own;
+}
 
 }  // namespace platform

@@ -156,13 +156,15 @@ Ref<W> ImplicitInstance() {
 // program's end).
 void CloseAllWindows();
 
-namespace test {
-// Lets the offscreen platform stand in for a window system that shows
-// shaped windows and transitions (the real one is tested under Xvfb).
-void SetWindowSystemCapable(bool capable);
-}  // namespace test
-
 // Whether the window system can show shaped windows and transitions.
 bool WindowSystemCapable();
+
+// Who answers WindowSystemCapable. The platform's own says yes on X11.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  virtual bool Capable() = 0;
+  static WindowSystem& Own();
+};
 
 }  // namespace platform

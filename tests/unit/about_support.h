@@ -46,7 +46,6 @@ class AboutTest : public VantorekTest {
   }
 
   void TearDown() override {
-    platform::test::SetWindowSystemCapable(false);
     platform::CloseAllWindows();
     DeleteLeftovers();
     VantorekTest::TearDown();

@@ -15,6 +15,7 @@
 #include "overlay/OverlayLaunched.h"
 #include "platform/database.h"
 #include "platform/keyboard.h"
+#include "platform/testing/keyboard.h"
 #include "tests/unit/launcher_support.h"
 
 namespace testsupport {

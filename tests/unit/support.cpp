@@ -8,8 +8,6 @@
 #include <sstream>
 
 #include "codebase/mCodeBaseStd.h"
-#include "platform/screen.h"
-#include "platform/thread.h"
 #include "platform/window.h"
 
 namespace testsupport {
@@ -31,11 +29,7 @@ void VantorekTest::SetUp() {
   home_ = mkdtemp(pattern.data());
   setenv("HOME", home_.c_str(), 1);
   setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
-  platform::test::SetExecutablePath(std::string(VANTOREK_TEST_BUNDLE) + "/bin/vantorek");
-  platform::test::SetMainScreenSize(1280, 800);
-  platform::test::SetDelayScale(0.001);
-  dialogs_ = std::make_unique<platform::test::DialogRecorder>();
-  hotKeys_ = std::make_unique<platform::test::HotKeyBackend>();
+  doubles_ = std::make_unique<Doubles>(std::string(VANTOREK_TEST_BUNDLE) + "/bin/vantorek");
   app_ = std::make_unique<TestVantorek>();
 }
 
@@ -43,8 +37,7 @@ void VantorekTest::TearDown() {
   // Windows a test had made (start-up makes the launcher's) go with it.
   platform::CloseAllWindows();
   app_.reset();
-  hotKeys_.reset();
-  dialogs_.reset();
+  doubles_.reset();
   std::error_code ignored;
   fs::permissions(home_, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(home_, ignored);

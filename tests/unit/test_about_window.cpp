@@ -10,6 +10,7 @@
 
 #include "app/mMenu.h"
 #include "platform/menu.h"
+#include "platform/testing/window.h"
 #include "tests/unit/about_support.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(AboutWindowTest, TheCloseBoxStoresThePlace) {
 }
 
 TEST_F(AboutWindowTest, ClosingStoresThePlaceThenFlipsUpForASecond) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   About w = wAbout();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w->Widget()));
   // Made transparent, the window still shows whole: it draws nothing of its own.

@@ -10,6 +10,7 @@
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
 #include "platform/date.h"
+#include "platform/testing/date.h"
 #include "tests/unit/support.h"
 
 using namespace mCodeBaseCsh;
@@ -255,7 +256,7 @@ TEST_F(CacheWarningsTest, AFileThatIsNoDatabaseWarnsOnConnecting) {
 }
 
 struct DateCase {
-  platform::test::FixedTime time;
+  platform::Date time;
   const char* text;
 };
 
@@ -267,10 +268,9 @@ TEST(DateTimeText, IsZeroPaddedOnA24HourClock) {
       {{999, 6, 15, 23, 59, 59}, "0999/06/15 23:59:59"},
   };
   for (const auto& c : cases) {
-    platform::test::SetNow(c.time);
+    const platform::test::FixedClock clock(c.time);
     EXPECT_EQ(mCodeBaseStd::fGetLongDateDisplay(), c.text);
   }
-  platform::test::ClearNow();
   EXPECT_EQ(mCodeBaseStd::fGetLongDateDisplay().size(), 19u);
 }
 

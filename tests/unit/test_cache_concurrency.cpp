@@ -37,13 +37,14 @@ TEST_F(CacheConcurrencyTest, AKilledRunKeepsEveryCommittedLaunch) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Launches without end: the kill lands in the midst of the run, never
+    // after a last launch.
     close(done[0]);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0;; ++i) {
       mCodeBaseCsh::APP_s_Cache_InsertUpdateApplicationRecord("App" + std::to_string(i % 7), "/apps/" + std::to_string(i % 7),
                                                               "2026/01/01 10:00:00", "a");
       if (write(done[1], "x", 1) != 1) _exit(1);
     }
-    _exit(0);
   }
   close(done[1]);
   int finished = 0;
@@ -54,7 +55,6 @@ TEST_F(CacheConcurrencyTest, AKilledRunKeepsEveryCommittedLaunch) {
   while (read(done[0], &byte, 1) == 1) ++finished;  // launches reported before the kill landed
   close(done[0]);
   ASSERT_GE(finished, 100);
-  ASSERT_LT(finished, 200);
   // The launch under way when the kill came may have committed before it could say so.
   const int counted = std::stoi(Scalar("SELECT sum(app_runtimes) FROM csh_app_main"));
   EXPECT_GE(counted, finished);

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/keyboard.h"
 #include "platform/overlay.h"
+#include "platform/testing/keyboard.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "controls/AutoButton.h"
 #include "platform/menu.h"
+#include "platform/testing/keyboard.h"
+#include "platform/testing/menu.h"
 #include "platform/thread.h"
 #include "tests/unit/launch_support.h"
 

@@ -184,7 +184,7 @@ TEST_F(SearchTest, TheRulesInTheirOrder) {
 }
 
 TEST_F(SearchTest, ALaunchRecordsBeforeTheWindowHidesAndShowsTheOverlayOnlyDuringTheWait) {
-  test::SetDelayScale(0.05);
+  Delays().SetScale(0.05);
   Scan({"Mail.app/", "Mail Server.app/"});
   auto w = ShownWithTopApps({});
   std::vector<std::string> seen;
@@ -217,7 +217,7 @@ TEST_F(SearchTest, ALaunchRecordsBeforeTheWindowHidesAndShowsTheOverlayOnlyDurin
 }
 
 TEST_F(SearchTest, TheNoMatchNoticeShowsDuringTheWaitAndClosesAfterIt) {
-  test::SetDelayScale(0.05);
+  Delays().SetScale(0.05);
   Scan({"Mail.app/"});
   auto w = Shown();
   bool showedDuringWait = false;
@@ -336,7 +336,7 @@ TEST_F(SearchTest, LongAndNonAsciiNamesAreFoundAndSizeTheOverlayByCharacters) {
 // wait: its overlay replaces the first, which goes from the screen, and both
 // end closed. Nothing hangs and at most one overlay shows at a time.
 TEST_F(SearchTest, ReturnPressedAgainDuringTheWaitLeavesNoOverlayBehind) {
-  test::SetDelayScale(0.02);
+  Delays().SetScale(0.02);
   Scan({"Mail.app/"});
   for (const char* text : {"safari", "mail"}) {
     SCOPED_TRACE(text);

@@ -15,6 +15,8 @@
 #include "controls/Pictures.h"
 #include "platform/application.h"
 #include "platform/hotkey.h"
+#include "platform/testing/application.h"
+#include "platform/testing/window.h"
 #include "tests/unit/launcher_support.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +27,6 @@ namespace {
 
 class LauncherWindowTest : public testsupport::LauncherTest {
  protected:
-  void TearDown() override {
-    test::SetWindowSystemCapable(false);
-    LauncherTest::TearDown();
-  }
 
   // A window shown and active, as the hot key leaves it.
   Ref<class wMain> Shown() {
@@ -185,7 +183,7 @@ TEST_F(LauncherWindowTest, AnyOtherPositionLeavesTheDefaultPlacement) {
 }
 
 TEST_F(LauncherWindowTest, CutToTheOutlineOfTheBundlesShapePicture) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = Shown();
   w->Widget()->grab();
   const QRegion outline = w->Widget()->mask();
@@ -214,7 +212,7 @@ class ShapeFileTest : public LauncherWindowTest {
   std::string Bundle() const { return Home() + "/Bundle"; }
   void UseBundle() {
     fs::create_directories(Bundle() + "/bin");
-    test::SetExecutablePath(Bundle() + "/bin/vantorek");
+    Executable().MoveTo(Bundle() + "/bin/vantorek");
   }
   std::string ShapeFile() const { return Bundle() + "/Resources/Morquell.tiff"; }
   std::string RealShapeFile() const { return std::string(VANTOREK_TEST_BUNDLE) + "/Resources/Morquell.tiff"; }
@@ -240,7 +238,7 @@ TEST_F(ShapeFileTest, AMissingOrBrokenShapeGivesAPlainRectangleAndNoMessage) {
        }},
       {"a folder of that name", [&] { fs::create_directories(ShapeFile()); }},
   };
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Bundle());
@@ -263,7 +261,7 @@ TEST_F(ShapeFileTest, TheBundlesOwnShapeIsTheOneUsed) {
   UseBundle();
   fs::create_directories(Bundle() + "/Resources");
   fs::copy_file(RealShapeFile(), ShapeFile());
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = Shown();
   w->Widget()->grab();
   EXPECT_FALSE(w->Widget()->mask().isEmpty());

@@ -15,6 +15,8 @@
 #include "platform/application.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
+#include "platform/testing/keyboard.h"
+#include "platform/testing/overlay.h"
 
 using platform::test::ContextCall;
 
@@ -61,28 +63,26 @@ class Overlay : public ::testing::Test {
   void SetUp() override {
     w = platform::New<TestOverlay>();
     w->Init(10, 20, 500, 100, nullptr);
-    platform::test::RecordContextCalls(&log);
+    log.clear();
   }
-  void TearDown() override { platform::test::RecordContextCalls(nullptr); }
 
   std::vector<std::string> Calls() const { return Described(log); }
   int Count(const std::string& name) const {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& c) { return c.Name == name; }));
   }
 
+  platform::test::ContextCallRecorder recorder;
+  std::vector<ContextCall>& log = recorder.Calls();
   platform::Ref<TestOverlay> w;
-  std::vector<ContextCall> log;
 };
 
 TEST(OverlayInit, SetsDefaultsThroughTheContextAndShowsTheOverlay) {
-  std::vector<ContextCall> log;
-  platform::test::RecordContextCalls(&log);
+  platform::test::ContextCallRecorder recorder;
   EasyOverlayWindow w;
   w.Init(65, 650, 236, 100, nullptr);
-  platform::test::RecordContextCalls(nullptr);
 
   // The colour goes first, while the opacity field is still 0.
-  EXPECT_EQ(Described(log), (std::vector<std::string>{
+  EXPECT_EQ(Described(recorder.Calls()), (std::vector<std::string>{
                                 "ClearRect 0 0 236 100", "SetRGBFillColor 0 0 0 0", "SetRGBStrokeColor 0 0 0 0",
                                 "SetRGBFillColor 0 0 0 1", "SetRGBStrokeColor 0 0 0 1", "SetLineWidth 1"}));
   EXPECT_EQ(w.ForeColor(), 0u);
@@ -99,10 +99,10 @@ TEST(OverlayInit, SetsDefaultsThroughTheContextAndShowsTheOverlay) {
 }
 
 TEST(OverlayInit, FailedCreationBeepsThenStopsForWantOfAContext) {
-  const int32_t beeps = platform::test::BeepCount();
+  const platform::test::BeepCounter beeps;
   EasyOverlayWindow w;
   EXPECT_THROW(w.Init(0, 0, 0, 100, nullptr), platform::NilObjectException);
-  EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+  EXPECT_EQ(beeps.Count(), 1);
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(w.ForeColorTransparency(), 0);  // the defaults were never reached
 }
@@ -229,15 +229,13 @@ TEST_F(Overlay, RefreshRaisesPaintThenFlushes) {
 }
 
 TEST(OverlayRefresh, BeforeInitDoesNothingAtAll) {
-  std::vector<ContextCall> log;
-  platform::test::RecordContextCalls(&log);
+  platform::test::ContextCallRecorder recorder;
   EasyOverlayWindow w;
   bool painted = false;
   w.Paint = [&](EasyOverlayWindow&) { painted = true; };
   EXPECT_NO_THROW(w.Refresh());
-  platform::test::RecordContextCalls(nullptr);
   EXPECT_FALSE(painted);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(recorder.Calls().empty());
 }
 
 TEST(OverlayWithoutContext, EveryContextOperationRaisesBeforeChangingAnything) {
@@ -317,8 +315,9 @@ TEST(OverlaySize, EndsAtTheScreensEdges) {
     ASSERT_EQ(w.Create(c.left, c.top, c.width, c.height), 0);
     EXPECT_EQ(w.Width(), c.shownWidth);
     EXPECT_EQ(w.Height(), c.shownHeight);
-    EXPECT_EQ(w.Context()->Image().width(), c.shownWidth);
-    EXPECT_EQ(w.Context()->Image().height(), c.shownHeight);
+    const platform::test::ShownFrame shown(w);
+    EXPECT_EQ(shown.Width(), c.shownWidth);
+    EXPECT_EQ(shown.Height(), c.shownHeight);
   }
 }
 
@@ -339,9 +338,10 @@ TEST_F(Overlay, AVeryLongTextShowsItsBeginning) {
     w->TextSize(48);
     w->DrawString(text, 20, 20);
     w->DrawWindow();
+    const platform::test::ShownFrame shown(*w);
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 500; ++x) pixels.push_back(platform::test::ShownPixel(*w, x, y));
+      for (int x = 0; x < 500; ++x) pixels.push_back(shown.Pixel(x, y));
     return pixels;
   };
   const std::string name = "Wide Name " + std::string(1000000, 'x');
@@ -384,10 +384,11 @@ TEST_F(Overlay, TextReadsUprightAboveItsBaseline) {
   w->DrawString("T", 20, 20);
   w->DrawWindow();
   // Ink per row, from the top of the overlay.
+  const platform::test::ShownFrame shown(*w);
   std::vector<int> ink(100, 0);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x)
-      if ((platform::test::ShownPixel(*w, x, y) >> 24) > 128) ++ink[y];
+      if ((shown.Pixel(x, y) >> 24) > 128) ++ink[y];
   const auto first = std::find_if(ink.begin(), ink.end(), [](int n) { return n > 0; }) - ink.begin();
   const auto last = ink.rend() - std::find_if(ink.rbegin(), ink.rend(), [](int n) { return n > 0; }) - 1;
   EXPECT_GT(first, 20);

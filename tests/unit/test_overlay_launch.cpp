@@ -8,11 +8,13 @@
 #include "overlay/OverlayLaunched.h"
 #include "overlay/tOvlOpen.h"
 #include "platform/keyboard.h"
+#include "platform/testing/keyboard.h"
+#include "platform/testing/overlay.h"
 #include "platform/thread.h"
 #include "tests/unit/support.h"
 
 using platform::test::ContextCall;
-using platform::test::ShownPixel;
+using platform::test::ShownFrame;
 
 namespace {
 
@@ -21,11 +23,6 @@ class LaunchOverlay : public testsupport::VantorekTest {
   void SetUp() override {
     VantorekTest::SetUp();
     App().pMainScreenHeight = 800;
-    platform::test::RecordContextCalls(&log);
-  }
-  void TearDown() override {
-    platform::test::RecordContextCalls(nullptr);
-    VantorekTest::TearDown();
   }
 
   // As the launcher starts it: a new thread at priority 20, run at the next yield.
@@ -43,7 +40,8 @@ class LaunchOverlay : public testsupport::VantorekTest {
     return calls;
   }
 
-  std::vector<ContextCall> log;
+  platform::test::ContextCallRecorder recorder;
+  std::vector<ContextCall>& log = recorder.Calls();
 };
 
 TEST_F(LaunchOverlay, SizeFollowsTheLengthOfTheName) {
@@ -115,24 +113,26 @@ TEST_F(LaunchOverlay, ShowsWhiteTextOnTranslucentBlackNearTheBottomLeft) {
   platform::YieldToThreads();
   const OverlayLaunched& o = Overlay();
 
-  const uint32_t box = ShownPixel(o, 250, 8);  // inside the box, above the text
+  const ShownFrame shown(o);
+
+  const uint32_t box = shown.Pixel(250, 8);  // inside the box, above the text
   EXPECT_NEAR(static_cast<int>(box >> 24), 127, 1);
   EXPECT_EQ(box & 0xFFFFFF, 0u);
-  EXPECT_EQ(ShownPixel(o, 496, 50), 0u);          // the clear strip right of the box
-  EXPECT_LT(ShownPixel(o, 0, 0) >> 24, 40u);       // a curved corner
-  EXPECT_LT(ShownPixel(o, 485, 99) >> 24, 40u);
+  EXPECT_EQ(shown.Pixel(496, 50), 0u);          // the clear strip right of the box
+  EXPECT_LT(shown.Pixel(0, 0) >> 24, 40u);       // a curved corner
+  EXPECT_LT(shown.Pixel(485, 99) >> 24, 40u);
 
   int whiteAbove = 0, whiteIn = 0, whiteBelow = 0;
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 506; ++x)
-      if (ShownPixel(o, x, y) == 0xFFFFFFFFu) (y < 20 ? whiteAbove : y <= 68 ? whiteIn : whiteBelow)++;
+      if (shown.Pixel(x, y) == 0xFFFFFFFFu) (y < 20 ? whiteAbove : y <= 68 ? whiteIn : whiteBelow)++;
   EXPECT_GT(whiteIn, 1500);  // large letters
   EXPECT_EQ(whiteAbove, 0);
   EXPECT_EQ(whiteBelow, 0);
   // The text starts at x = 20 and stays within the box.
   for (int y = 20; y <= 68; ++y) {
-    EXPECT_NE(ShownPixel(o, 15, y), 0xFFFFFFFFu) << y;
-    EXPECT_NE(ShownPixel(o, 490, y), 0xFFFFFFFFu) << y;
+    EXPECT_NE(shown.Pixel(15, y), 0xFFFFFFFFu) << y;
+    EXPECT_NE(shown.Pixel(490, y), 0xFFFFFFFFu) << y;
   }
 }
 
@@ -165,10 +165,11 @@ TEST_F(LaunchOverlay, ANameWiderThanTheScreenEndsAtItsEdge) {
     ASSERT_EQ(curves.size(), 4u);
     EXPECT_EQ(curves[0].Args, (std::vector<double>{c.box, 0, c.box, 10}));
     // The box reaches the edge, and so do the letters.
-    EXPECT_NEAR(static_cast<int>(ShownPixel(Overlay(), 734, 8) >> 24), 127, 1);
+    const ShownFrame shown(Overlay());
+    EXPECT_NEAR(static_cast<int>(shown.Pixel(734, 8) >> 24), 127, 1);
     int whiteAtTheEdge = 0;
     for (int x = 700; x < 735; ++x)
-      for (int y = 20; y <= 68; ++y) whiteAtTheEdge += ShownPixel(Overlay(), x, y) == 0xFFFFFFFFu;
+      for (int y = 20; y <= 68; ++y) whiteAtTheEdge += shown.Pixel(x, y) == 0xFFFFFFFFu;
     EXPECT_GT(whiteAtTheEdge, 50);
     Overlay().Close();
   }
@@ -203,12 +204,12 @@ TEST_F(LaunchOverlay, TheNextLaunchReplacesAndReleasesTheClosedOverlay) {
 // Init without a drawing context raises; the thread ends there, unpainted,
 // and the program goes on.
 TEST_F(LaunchOverlay, AFailedCreationEndsTheThreadWithoutPainting) {
-  const int32_t beeps = platform::test::BeepCount();
+  const platform::test::BeepCounter beeps;
   App().pAppLaunchName = "No Match Found ...";
   App().pOverlayCharWidth = -2;  // a negative width: the window cannot be made
   StartOverlayThread();
   platform::YieldToThreads();
-  EXPECT_EQ(platform::test::BeepCount(), beeps + 1);
+  EXPECT_EQ(beeps.Count(), 1);
   ASSERT_TRUE(App().pOverlayLaunched);
   EXPECT_FALSE(Overlay().Visible());
   EXPECT_TRUE(log.empty());

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,37 @@ std::string StartXvfb(pid_t& pid, const std::vector<std::string>& env) {
   while (pid > 0 && poll(&p, 1, 20000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') number += c;
   close(out[0]);
   return number;
+}
+
+// Whether the child still runs; an ended one is left for Wait to collect.
+bool Running(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Waits until a compositing manager owns the screen's compositor selection,
+// as it does once it composites; false when the compositor ends first or
+// takes longer than ten seconds.
+bool CompositorTakesOver(const std::string& display, pid_t compositor) {
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  bool owned = false;
+  if (!xcb_connection_has_error(connection)) {
+    const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (atom && !owned && clock.elapsed() < 10000 && Running(compositor)) {
+      xcb_get_selection_owner_reply_t* owner =
+          xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+      owned = owner && owner->owner != XCB_NONE;
+      free(owner);
+      if (!owned) std::this_thread::sleep_for(10ms);
+    }
+    free(atom);
+  }
+  xcb_disconnect(connection);
+  return owned;
 }
 
 int Wait(pid_t pid) {
@@ -240,7 +272,10 @@ TEST_F(OverlayOnX11, WithoutACompositorTheOverlayComposesOverTheScreenBeneath) {
 TEST_F(OverlayOnX11, WithACompositorTheOverlayIsTranslucent) {
   const pid_t compositor = Spawn({"xcompmgr"}, Environment());
   if (compositor <= 0) GTEST_SKIP() << "no compositor to test with (the package xcompmgr provides one)";
-  std::this_thread::sleep_for(500ms);
+  if (!CompositorTakesOver(display_, compositor)) {
+    Stop(compositor);
+    FAIL() << "xcompmgr did not take over compositing";
+  }
   ExpectLaunchOverlaySeen(RunClient());
   Stop(compositor);
 }

@@ -16,7 +16,7 @@ class PicturesTest : public testsupport::VantorekTest {
   std::string MakeBundle() {
     const std::string bundle = Home() + "/Bundle";
     fs::create_directories(bundle + "/bin");
-    platform::test::SetExecutablePath(bundle + "/bin/vantorek");
+    Executable().MoveTo(bundle + "/bin/vantorek");
     return bundle;
   }
   static std::string Shipped(const char* name) { return std::string(VANTOREK_TEST_BUNDLE) + "/Resources/" + name; }

@@ -1,5 +1,6 @@
 // The hot key without a window system: what the offscreen platform reports,
-// and the test backend that the program's own tests press.
+// and the registrations and presses as a backend that the test presses sees
+// them.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/hotkey.h"
+#include "platform/testing/hotkey.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(HotKeyOffscreen, RegistrationWithoutX11IsRefused) {
 
 class HotKeyBackendTest : public ::testing::Test {
  protected:
-  platform::test::HotKeyBackend backend;
+  platform::test::PressableHotKeys backend;
   Recorder listener;
   void SetUp() override { listener.Listen(); }
 };

@@ -11,6 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/menu.h"
+#include "platform/testing/window.h"
 #include "platform/transition.h"
 #include "tests/unit/gui_support.h"
 
@@ -74,7 +75,6 @@ class WindowTest : public testsupport::VantorekTest {
     wJournal::visibleOnCreation = true;
   }
   void TearDown() override {
-    test::SetWindowSystemCapable(false);
     CloseAllWindows();
     testsupport::DeleteLeftovers();
     VantorekTest::TearDown();
@@ -296,7 +296,7 @@ TEST_F(WindowTest, AWindowCutToThePicturesShape) {
   EXPECT_TRUE(plain->Widget()->mask().isEmpty());
   plain->Close();
 
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto shaped = ImplicitInstance<wShaped>();
   ASSERT_TRUE(shaped->MakeTransparent());
   shaped->Show();
@@ -392,7 +392,7 @@ TEST_F(TransitionTest, RefusedWithoutAWindowSystem) {
 }
 
 TEST_F(TransitionTest, FlipUpFoldsTheWindowAwayForItsDuration) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = ShownWindow();
   w->Hide();
   EXPECT_EQ(WindowTransition::Make(*w, WindowTransition::kFlip, WindowTransition::kUp), nullptr);
@@ -423,7 +423,7 @@ TEST_F(TransitionTest, FlipUpFoldsTheWindowAwayForItsDuration) {
 }
 
 TEST_F(TransitionTest, EveryKindRunsAndZeroSecondsReturnsAtOnce) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = ShownWindow();
   const int32_t kinds[] = {WindowTransition::kFlip, WindowTransition::kCube, WindowTransition::kWarpFade,
                            WindowTransition::kNone};

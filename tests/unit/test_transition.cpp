@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codebase/mCodeBaseStd.h"
+#include "platform/testing/window.h"
 #include "platform/window.h"
 #include "tests/unit/gui_support.h"
 
@@ -32,7 +33,6 @@ class TransitionRoutineTest : public testsupport::VantorekTest {
     testsupport::QuietOffscreen();
   }
   void TearDown() override {
-    test::SetWindowSystemCapable(false);
     CloseAllWindows();
     testsupport::DeleteLeftovers();
     VantorekTest::TearDown();
@@ -62,7 +62,7 @@ struct NamedCase {
 };
 
 TEST_F(TransitionRoutineTest, NamesPickTheAnimationAndUnknownNamesKeepTheDefaults) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = ShownWindow();
   const auto whole = [](const QRect& r) { return r.isEmpty() || r == QRect(0, 0, 200, 100); };
   const NamedCase cases[] = {
@@ -115,7 +115,7 @@ TEST_F(TransitionRoutineTest, ARefusedTransitionWarnsOnlyWhenAskedAndDoesNotWait
 }
 
 TEST_F(TransitionRoutineTest, AHiddenWindowIsRefusedToo) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = ShownWindow();
   w->Hide();
   mCodeBaseStd::sFXWindowTransition("Cube", "Left", 1, 1, *w);
@@ -124,7 +124,7 @@ TEST_F(TransitionRoutineTest, AHiddenWindowIsRefusedToo) {
 }
 
 TEST_F(TransitionRoutineTest, NoTimeAtAllEndsTheAnimationAtOnce) {
-  test::SetWindowSystemCapable(true);
+  const test::CapableWindowSystem capable;
   auto w = ShownWindow();
   QElapsedTimer clock;
   clock.start();
