@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <functional>
 #include <map>
@@ -72,6 +74,67 @@ void HideKeepingKeyboard(QWidget* widget) {
       return;
     }
   }
+}
+
+// A window manager handles a hiding and the showing after it in the order
+// they were asked for, but may get to them late. A window hidden before the
+// window manager took it in and shown again at once (a start handed over
+// during start-up) is first taken in, its new showing taken for one of a
+// window already shown, and then let go on the late hiding: Qt holds it for
+// shown while it is not on screen. The window manager says it let a window go
+// by removing its WM_STATE or setting it to withdrawn; a window of ours still
+// meant to show is then shown again.
+constexpr uint32_t kWithdrawnState = 0;  // the window manager's WithdrawnState
+
+void ShowAgainIfLetGo(QWidget* widget) {
+  xcb_connection_t* c = x11::Connection();
+  if (!c || !widget->isVisible()) return;
+  const auto id = static_cast<xcb_window_t>(widget->internalWinId());
+  const xcb_atom_t wmState = x11::Atom(c, "WM_STATE");
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+  const bool letGo = !reply || xcb_get_property_value_length(reply) < 4 ||
+                     *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == kWithdrawnState;
+  std::free(reply);
+  if (!letGo) return;
+  if (widget->windowFlags() & Qt::FramelessWindowHint) KeepOutOfTaskBar(widget);
+  xcb_map_window(c, id);
+  xcb_flush(c);
+  widget->raise();
+  widget->activateWindow();
+}
+
+class LetGoWatch final : public QAbstractNativeEventFilter {
+ public:
+  explicit LetGoWatch(xcb_atom_t wmState) : wmState_(wmState) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->atom != wmState_) return false;
+    for (const Ref<Window>& window : Registry()) {
+      QWidget* widget = window->Widget();
+      if (!widget || !widget->isVisible() || widget->internalWinId() != notify->window) continue;
+      // After Qt has handled the same news, as it may change what is shown.
+      QMetaObject::invokeMethod(
+          widget, [shown = QPointer<QWidget>(widget)] { if (shown) ShowAgainIfLetGo(shown); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  const xcb_atom_t wmState_;
+};
+
+void WatchForWindowsLetGo() {
+  static bool watching = false;
+  xcb_connection_t* c = x11::Connection();
+  if (watching || !c) return;
+  watching = true;
+  // Lives as long as the program, like the windows it watches.
+  qApp->installNativeEventFilter(new LetGoWatch(x11::Atom(c, "WM_STATE")));
 }
 }  // namespace
 
@@ -511,7 +574,10 @@ void Window::PrepareShape() {
 
 const std::vector<Ref<Window>>& OpenWindows() { return Registry(); }
 
-void RegisterOpenWindow(const Ref<Window>& window) { Registry().push_back(window); }
+void RegisterOpenWindow(const Ref<Window>& window) {
+  WatchForWindowsLetGo();
+  Registry().push_back(window);
+}
 
 void UnregisterOpenWindow(const Window* window) {
   std::erase_if(Registry(), [window](const Ref<Window>& open) { return open.get() == window; });
