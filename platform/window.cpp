@@ -106,7 +106,7 @@ void ShowAgainIfLetGo(QWidget* widget) {
 
 class LetGoWatch final : public QAbstractNativeEventFilter {
  public:
-  explicit LetGoWatch(xcb_atom_t wmState) : wmState_(wmState) {}
+  explicit LetGoWatch(xcb_atom_t wmState) : wmState_(wmState) { qApp->installNativeEventFilter(this); }
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
     if (eventType != "xcb_generic_event_t") return false;
@@ -129,12 +129,9 @@ class LetGoWatch final : public QAbstractNativeEventFilter {
 };
 
 void WatchForWindowsLetGo() {
-  static bool watching = false;
   xcb_connection_t* c = x11::Connection();
-  if (watching || !c) return;
-  watching = true;
-  // Lives as long as the program, like the windows it watches.
-  qApp->installNativeEventFilter(new LetGoWatch(x11::Atom(c, "WM_STATE")));
+  if (!c) return;
+  static LetGoWatch watch(x11::Atom(c, "WM_STATE"));
 }
 }  // namespace
 
