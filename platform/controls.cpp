@@ -96,6 +96,7 @@ class CanvasWidget : public QWidget, public ControlHost {
 
   void mousePressEvent(QMouseEvent* event) override {
     if (pressed_) return;  // a second button during a press belongs to that press
+    if (owner) owner->Pressed();
     const QPoint at = event->position().toPoint();
     bool taken = false;
     RaiseEvent(owner, "Canvas.MouseDown", [&] { taken = Owner<Canvas>()->Event_MouseDown(at.x(), at.y()); });
