@@ -75,10 +75,11 @@ std::string SocketPathOf(int listener) {
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
 
-// Every path under a folder, links not followed.
+// Every path under a folder, links not followed; none when it is missing.
 std::set<std::string> Tree(const std::string& folder) {
   std::set<std::string> paths;
-  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied);
+  std::error_code missing;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, missing);
        it != fs::recursive_directory_iterator(); ++it)
     paths.insert(it->path().string());
   return paths;
@@ -323,11 +324,11 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
       const StartClaim first = ClaimStart();
       const std::string meeting = c.meeting(world);
       EXPECT_EQ(first.outcome, Outcome::Run);
-      if (meeting.empty()) {
+      if (meeting.empty() || first.laterStarts < 0) {
+        EXPECT_EQ(meeting, "") << "no place to meet";
         EXPECT_LT(first.laterStarts, 0);
         EXPECT_NE(first.said, "");
       } else {
-        ASSERT_GE(first.laterStarts, 0);
         EXPECT_EQ(first.said, "");
         const fs::path socket = SocketPathOf(first.laterStarts);
         EXPECT_EQ(socket.parent_path(), meeting);
