@@ -196,17 +196,19 @@ std::string SettingsOfLength(const World& world, size_t length) {
   return path;
 }
 
-// The usual socket name of a settings folder, learnt from a claim in a
-// scratch runtime folder of ours.
-std::string SocketNameFor(const std::string& settings, const std::string& scratch) {
+// The name the copies give their lock and socket ("vantorek-<hash>"),
+// learnt from a claim in a scratch runtime folder of ours.
+std::string MeetingName(const World& world) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string scratch = world.root + "/scratch";
   fs::create_directories(scratch);
   fs::permissions(scratch, fs::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
   const StartClaim claim = ClaimStart();
-  const std::string name = fs::path(SocketPathOf(claim.laterStarts)).filename();
+  const std::string name = fs::path(SocketPathOf(claim.laterStarts)).stem();
   Release(claim);
   fs::remove_all(scratch);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   return name;
 }
 
@@ -291,20 +293,15 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
        [&](const World& w) {
          UseRuntime(w, kOwner);
          MakeFolder(w.elsewhere(), kEveryone);
-         const std::string socket = SocketNameFor(w.settings(), w.root + "/scratch");
-         const std::string lock = socket.substr(0, socket.size() - std::string(".socket").size()) + ".lock";
-         fs::create_symlink(w.elsewhere() + "/planted", w.runtime() + "/" + lock);
-         UseRuntime(w, kOwner);
+         fs::create_symlink(w.elsewhere() + "/planted", w.runtime() + "/" + MeetingName(w) + ".lock");
        },
        settings, "vantorek-"},
       {"a link at the socket's path to a socket that listens",
        [&](const World& w) {
          UseRuntime(w, kOwner);
          MakeFolder(w.elsewhere(), kOwner);
-         const std::string socket = SocketNameFor(w.settings(), w.root + "/scratch");
          ListenAt(w.elsewhere() + "/listening");  // open until the test ends, never served
-         fs::create_symlink(w.elsewhere() + "/listening", w.runtime() + "/" + socket);
-         UseRuntime(w, kOwner);
+         fs::create_symlink(w.elsewhere() + "/listening", w.runtime() + "/" + MeetingName(w) + ".socket");
        },
        runtime, "vantorek-"},
   };
