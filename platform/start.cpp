@@ -256,19 +256,31 @@ std::string StrangerAt(const Place& place, const ucred& stranger) {
          std::to_string(stranger.pid) + ") listened at " + place.socketPath() + ": this copy runs in its place";
 }
 
-// The lock is held only while the start looks and, finding nobody, takes
-// the socket's place; never while it waits for an answer.
+// The lock did not come in time: another start holds it (a stopped one,
+// say), and whether a copy runs cannot be told. A lock that cannot be taken
+// at all leaves this copy to run on its own.
+StartClaim TurnNotTaken(const Place& place) {
+  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath + " and does not let go");
+  return Ran(-1, "cannot lock " + place.lockPath + " (" + ErrorText() + "): this copy runs on its own");
+}
+
+// A start that reaches a running copy of ours hands over without the lock;
+// only one that would take the socket's place takes it, and looks again
+// under it, so that of starts at the same moment one alone listens. The
+// lock is never held while a start waits for an answer or for room in the
+// copy's queue.
 StartClaim Claim(const Place& place, Clock::time_point deadline) {
   std::string silence = Silence(RecordedCopy(place.lock.get()));
   for (;;) {
     if (Clock::now() >= deadline) return Failed(silence);
-    if (!TakeTurn(place.lock.get(), deadline))
-      return errno == EWOULDBLOCK ? Failed("another start holds " + place.lockPath + " and does not let go")
-                                  : Ran(-1, "cannot lock " + place.lockPath + " (" + ErrorText() +
-                                                "): this copy runs on its own");
     Descriptor connection;
     ucred peer{};
-    switch (Look(place, connection, peer)) {
+    Found found = Look(place, connection, peer);
+    if (found == Found::Nobody || found == Found::Stranger) {
+      if (!TakeTurn(place.lock.get(), deadline)) return TurnNotTaken(place);
+      found = Look(place, connection, peer);
+    }
+    switch (found) {
       case Found::Nobody:
         return Listen(place, "");
       case Found::Stranger:

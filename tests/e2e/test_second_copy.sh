@@ -53,8 +53,8 @@ e2e_log "while the running copy is stopped"
 kill -STOP "$E2E_PROGRAM_PID"
 starts=()
 for _ in $(seq 25); do
-  e2e_spawn bash -c 'began=$(date +%s%N); status=0; "$0" || status=$?
-    echo "status $status after $((($(date +%s%N) - began) / 1000000)) ms"' "$program"
+  e2e_spawn bash -c 'began=${EPOCHREALTIME/./}; status=0; "$0" || status=$?
+    echo "status $status after $(((${EPOCHREALTIME/./} - began) / 1000)) ms"' "$program"
   starts+=("$E2E_LAST_PID $E2E_LAST_LOG")
 done
 starts_ended() {
@@ -72,8 +72,9 @@ for start in "${starts[@]}"; do
   [ "$took" -gt "$slowest" ] && slowest=$took
 done
 e2e_log "the slowest start to the stopped copy ended after $slowest ms"
-# The start's own waits end at 5 s; the rest is starting a process on a busy machine.
-[ "$slowest" -le 5500 ] || e2e_fail "a start to the stopped copy took $slowest ms"
+# The start's own waits end at 5 s; the rest is starting and ending a
+# process, many at once, on a machine that runs other tests too.
+[ "$slowest" -le 6000 ] || e2e_fail "a start to the stopped copy took $slowest ms"
 kill -CONT "$E2E_PROGRAM_PID"
 e2e_round_trip
 e2e_alive
