@@ -8,12 +8,11 @@
 //
 // The copies meet at a Unix socket named from the settings folder, in a
 // folder of this user's alone: $XDG_RUNTIME_DIR, else the settings folder
-// itself, else a folder made for it, $TMPDIR/vantorek-UID (or /tmp/...).
-// Starts take turns under a lock file beside it, each only while it looks: a
+// itself, else a folder made for it, $TMPDIR/vantorek-UID (or /tmp/...). A
 // socket that takes the connection is a running copy; one that does not was
-// left by a copy that was killed, and the start takes its place. Both ends
-// check that the other is of the same user, and a start waits 5 s at most
-// in all.
+// left by a copy that was killed, and the start takes its place, in turn
+// with other starts under a lock file beside it. Both ends check that the
+// other is of the same user, and a start waits 5 s at most in all.
 #include <string>
 
 namespace platform {
