@@ -112,9 +112,14 @@ int Application::Run() {
 
 void Application::ListenForLaterStarts(int socket) { laterStarts_ = socket; }
 
+// Each start waits for its answer until its launcher is shown, also when
+// the showing is held back.
 void Application::AcceptLaterStarts() {
-  while (AcceptLaterStart(laterStarts_))
-    detail::WhenInputFree([this] { Dispatch("Reopen", [&] { Event_Reopen(); }); });
+  for (int start; (start = AcceptLaterStart(laterStarts_)) >= 0;)
+    detail::WhenInputFree([this, start] {
+      Dispatch("Reopen", [&] { Event_Reopen(); });
+      AnswerLaterStart(start);
+    });
 }
 
 // Every window closes through its Close event before the loop ends, hidden

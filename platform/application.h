@@ -49,8 +49,8 @@ class Application {
   // the quit item (or Quit) ends it.
   int Run();
   // Each later start of the program that reaches this socket (see ClaimStart)
-  // raises Reopen, from the end of the Open event on. The application owns
-  // the socket from now on.
+  // raises Reopen, from the end of the Open event on, and is answered once
+  // Reopen has run. The application owns the socket from now on.
   void ListenForLaterStarts(int socket);
   // Closes every window through its Close event, then ends the loop; Run
   // returns the status.

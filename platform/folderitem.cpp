@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,47 @@ std::string LinkedFile(std::string path) {
     path = next.front() == '/' ? next : ParentPath(path) + "/" + next;
   }
   return {};
+}
+
+// The new text of a file is written beside it under ".<name>.<pid>.<n>",
+// after the process that writes it.
+std::string NewTextStem(const std::string& target, pid_t pid) {
+  return ParentPath(target) + "/." + FileName(target) + "." + std::to_string(pid) + ".";
+}
+
+// The process that wrote a new text beside the target, from its name; 0 when
+// the name is not one of those.
+pid_t NewTextWriter(const std::string& target, std::string_view name) {
+  const std::string prefix = "." + FileName(target) + ".";
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return 0;
+  const std::string_view attempt = name.substr(dot + 1);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
+  if (error != std::errc() || end != name.data() + dot || pid <= 0 || attempt.empty() ||
+      !std::all_of(attempt.begin(), attempt.end(), digit))
+    return 0;
+  return pid;
+}
+
+// A save killed before its rename leaves its new text beside the file for
+// good: once the process that wrote it is gone, nothing will finish it. Only
+// regular files of ours go, never those of a process that still runs.
+void RemoveUnfinishedSaves(const std::string& target) {
+  DIR* folder = ::opendir(ParentPath(target).c_str());
+  if (!folder) return;
+  while (const dirent* e = ::readdir(folder)) {
+    const pid_t writer = NewTextWriter(target, e->d_name);
+    struct stat st {};
+    if (writer == 0 || ::fstatat(::dirfd(folder), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (::kill(writer, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(folder), e->d_name, 0);
+  }
+  ::closedir(folder);
 }
 
 // The program inside a bundle folder: Contents/MacOS/<name>, AppRun, an
@@ -290,7 +332,8 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() const {
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) return nullptr;
-  const std::string stem = ParentPath(target) + "/." + FileName(target) + "." + std::to_string(::getpid()) + ".";
+  RemoveUnfinishedSaves(target);
+  const std::string stem = NewTextStem(target, ::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = stem + std::to_string(attempt);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0644);

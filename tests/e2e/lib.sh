@@ -450,11 +450,14 @@ e2e_sanitizer_clean() {
 }
 
 # e2e_start_again <program>: a later start while the program runs; it hands
-# over to the running copy and ends at once, with status 0.
+# over to the running copy, says so on standard error and ends with status 0.
+E2E_HANDED_OVER="vantorek: already running; its launcher is shown"
 e2e_start_again() {
-  local status=0
-  timeout "$E2E_TIMEOUT" "$@" >>"$E2E_TMP/logs/later-starts.log" 2>&1 || status=$?
-  [ "$status" = 0 ] || e2e_fail "a later start ended with status $status"
+  local status=0 said
+  said=$(timeout "$E2E_TIMEOUT" "$@" 2>&1) || status=$?
+  printf '%s\n' "$said" >>"$E2E_TMP/logs/later-starts.log"
+  [ "$status" = 0 ] || e2e_fail "a later start ended with status $status: $said"
+  [ "$said" = "$E2E_HANDED_OVER" ] || e2e_fail "a later start said: $said"
 }
 
 # e2e_hold_hot_key: another X client takes Super+Return (tests/tools); it

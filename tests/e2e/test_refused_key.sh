@@ -3,7 +3,8 @@
 # Registered ..." once, with the caution sign, and when the user dismisses it
 # finishes starting and hides. The hot key stays the other program's; a
 # later start of the program is the way in, also one made while the warning
-# was up: it shows the launcher window once start-up is over.
+# was up: it shows the launcher window once start-up is over, and is answered
+# then.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -20,10 +21,15 @@ e2e_window_picture "$dialog" "$E2E_TMP/dialog.png"
 e2e_more "$(e2e_fraction "$E2E_TMP/dialog.png" 60x60+0+0 'r>0.8&&g>0.8&&b<0.3')" 0.05 ||
   e2e_fail "the dialog shows no caution sign"
 
-e2e_start_again "$program"
+e2e_spawn "$program"
+later=$E2E_LAST_PID later_log=$E2E_LAST_LOG
 e2e_wait_focus "$dialog"
 e2e_key Return
 e2e_wait_ready
+status=0
+wait "$later" || status=$?
+[ "$status" = 0 ] || e2e_fail "the start made while the warning was up ended with status $status"
+[ "$(cat "$later_log")" = "$E2E_HANDED_OVER" ] || e2e_fail "the start made while the warning was up said: $(cat "$later_log")"
 # Hidden as start-up ended (a window manager may not have mapped it then at
 # all), then shown.
 e2e_wait_map_state "$E2E_LAUNCHER" IsViewable

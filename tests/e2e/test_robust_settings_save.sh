@@ -7,7 +7,8 @@
 #   held before, byte for byte, with nothing left beside it;
 # - the program killed (SIGKILL) as it writes, syncs or renames: the file
 #   holds what it held before, never an empty or half text, and the next
-#   start reads it.
+#   start reads it; the new text the killed save left beside the file is
+#   gone after the next save.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -72,5 +73,8 @@ for calls in write fsync rename,renameat,renameat2; do
   [ "$(cat "$settings")" = "$old" ] || e2e_fail "$calls: the file holds: $(cat -A "$settings")"
   e2e_start_program "$program"
   [ "$(e2e_launcher_place)" = 404,20 ] || e2e_fail "$calls: the next start opens at $(e2e_launcher_place), not the top"
+  save_bottom >/dev/null
+  e2e_wait_until "$calls: the next save is made" grep -q '^<pPosition>BOTTOM</pPosition>$' "$settings"
+  nothing_beside "$calls, then saved again"
   e2e_stop "$E2E_PROGRAM_PID"
 done

@@ -1,14 +1,26 @@
 // Claiming a start: one running copy per settings folder, which later starts
-// reach; a socket left by a killed copy stops nobody; starts at the same
-// moment end with exactly one running copy. Other copies are forked
-// processes of this test.
-#include <signal.h>
+// reach and which answers them; the copies meet in a folder of this user's
+// alone, whatever folders the environment names and whatever the umask; a
+// socket left by a killed copy stops nobody; starts at the same moment end
+// with exactly one running copy; a copy that does not answer is named within
+// the start's 5 s; another user's process listening at the socket is never
+// handed over to. Other copies are forked processes of this test, or
+// threads.
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/start.h"
@@ -20,10 +32,57 @@ namespace {
 
 using platform::ClaimStart;
 using platform::StartClaim;
+using Outcome = platform::StartClaim::Outcome;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kHandedOver = "already running; its launcher is shown";
 
 // Ends a claim the way a copy that quits does.
 void Release(const StartClaim& claim) {
   if (claim.laterStarts >= 0) ::close(claim.laterStarts);
+}
+
+// Serves one later start as the running copy does, if one comes.
+void ServeWhileWaiting(int laterStarts, const std::atomic<bool>& done) {
+  while (!done) {
+    pollfd wait{laterStarts, POLLIN, 0};
+    if (::poll(&wait, 1, 20) <= 0) continue;
+    if (const int start = platform::AcceptLaterStart(laterStarts); start >= 0) platform::AnswerLaterStart(start);
+  }
+}
+
+// A later start, made on a thread while this one serves the running copy's
+// socket.
+StartClaim LaterStart(int laterStarts) {
+  std::atomic<bool> done = false;
+  StartClaim claim;
+  std::thread start([&] {
+    claim = ClaimStart();
+    done = true;
+  });
+  if (laterStarts >= 0) ServeWhileWaiting(laterStarts, done);
+  start.join();
+  return claim;
+}
+
+// Where a running copy listens.
+std::string SocketPathOf(int listener) {
+  sockaddr_un address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "";
+  return address.sun_path;
+}
+
+fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+// Every path under a folder, links not followed; none when it is missing.
+std::set<std::string> Tree(const std::string& folder) {
+  std::set<std::string> paths;
+  std::error_code missing;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, missing);
+       it != fs::recursive_directory_iterator(); ++it)
+    paths.insert(it->path().string());
+  return paths;
 }
 
 class StartTest : public testsupport::VantorekTest {
@@ -38,21 +97,25 @@ class StartTest : public testsupport::VantorekTest {
   void TearDown() override {
     KillCopies();
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
     VantorekTest::TearDown();
   }
 
   std::string Runtime() const { return Home() + "/runtime"; }
 
   // A copy in a process of its own: it claims the start, writes 'F' (running
-  // copy) or 'H' (handed over) to `report`, and then waits to be killed. With
-  // a `go` pipe it first waits for the word.
+  // copy) or 'H' (handed over) to `report`, and then serves later starts
+  // until it is killed. With a `go` pipe it first waits for the word.
   pid_t Copy(int report, int go = -1) {
     const pid_t child = ::fork();
     if (child == 0) {
       char word;
       if (go >= 0 && ::read(go, &word, 1) < 0) ::_exit(1);
-      const char role = ClaimStart().handedOver ? 'H' : 'F';
+      const StartClaim claim = ClaimStart();
+      const char role = claim.outcome == Outcome::HandedOver ? 'H' : 'F';
       if (::write(report, &role, 1) != 1) ::_exit(1);
+      const std::atomic<bool> never = false;
+      if (claim.laterStarts >= 0) ServeWhileWaiting(claim.laterStarts, never);
       ::pause();
       ::_exit(0);
     }
@@ -84,34 +147,206 @@ TEST_F(StartTest, ALaterStartForTheSameSettingsFolderReachesTheRunningCopy) {
       {"another folder", Home() + "/other", false},
   };
   for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.what);
     setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
     const StartClaim first = ClaimStart();
-    ASSERT_FALSE(first.handedOver) << c.what;
-    ASSERT_GE(first.laterStarts, 0) << c.what;
+    ASSERT_EQ(first.outcome, Outcome::Run);
+    ASSERT_GE(first.laterStarts, 0);
+    EXPECT_EQ(first.said, "");
 
     setenv("XDG_CONFIG_HOME", c.secondFolder.c_str(), 1);
-    const StartClaim second = ClaimStart();
-    EXPECT_EQ(second.handedOver, c.handedOver) << c.what;
-    EXPECT_EQ(second.laterStarts >= 0, !c.handedOver) << c.what;
-    EXPECT_EQ(platform::AcceptLaterStart(first.laterStarts), c.handedOver) << c.what;
-    EXPECT_FALSE(platform::AcceptLaterStart(first.laterStarts)) << c.what;
+    const StartClaim second = LaterStart(first.laterStarts);
+    EXPECT_EQ(second.outcome, c.handedOver ? Outcome::HandedOver : Outcome::Run);
+    EXPECT_EQ(second.said, c.handedOver ? kHandedOver : "");
+    EXPECT_EQ(second.laterStarts >= 0, !c.handedOver);
     Release(first);
     Release(second);
   }
 }
 
-TEST_F(StartTest, WithoutARuntimeFolderTheCopiesMeetInTheSettingsFolderMadeForThem) {
-  unsetenv("XDG_RUNTIME_DIR");
-  ASSERT_FALSE(fs::exists(ConfigDir()));
-  const StartClaim first = ClaimStart();
-  ASSERT_GE(first.laterStarts, 0);
-  EXPECT_TRUE(ClaimStart().handedOver);
-  EXPECT_TRUE(platform::AcceptLaterStart(first.laterStarts));
-  std::vector<std::string> made;
-  for (const auto& entry : fs::directory_iterator(ConfigDir())) made.push_back(entry.path().extension());
-  std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{".lock", ".socket"}));
-  Release(first);
+// Each setup makes a world of its own: its settings folder, runtime folder
+// and temporary folder (where the private folder goes), folders beside
+// them, and what the setup plants there.
+struct World {
+  std::string root;
+  std::string settings() const { return root + "/settings"; }
+  std::string runtime() const { return root + "/runtime"; }
+  std::string temporary() const { return root + "/tmp"; }
+  std::string own() const { return temporary() + "/vantorek-" + std::to_string(::geteuid()); }
+  std::string elsewhere() const { return root + "/elsewhere"; }
+};
+
+// A listening socket at a path that nobody serves.
+int ListenAt(const std::string& path) {
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0) {
+    ::close(listener);
+    return -1;
+  }
+  return listener;
+}
+
+// A path of `length` characters for the settings folder, in the world.
+std::string SettingsOfLength(const World& world, size_t length) {
+  std::string path = world.root + "/";
+  path += std::string(length - path.size(), 's');
+  return path;
+}
+
+// The name the copies give their lock and socket ("vantorek-<hash>"),
+// learnt from a claim in a scratch runtime folder of ours.
+std::string MeetingName(const World& world) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string scratch = world.root + "/scratch";
+  fs::create_directories(scratch);
+  fs::permissions(scratch, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+  const StartClaim claim = ClaimStart();
+  const std::string name = fs::path(SocketPathOf(claim.laterStarts)).stem();
+  Release(claim);
+  fs::remove_all(scratch);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  return name;
+}
+
+struct PlaceCase {
+  const char* what;
+  std::function<void(const World&)> setup;  // also sets the environment
+  std::function<std::string(const World&)> meeting;  // the folder the copies meet in; empty: none
+  const char* prefix;                                // of the socket's name
+};
+
+void MakeFolder(const std::string& folder, fs::perms perms) {
+  fs::create_directories(folder);
+  fs::permissions(folder, perms);
+}
+
+void UseRuntime(const World& world, fs::perms perms) {
+  MakeFolder(world.runtime(), perms);
+  setenv("XDG_RUNTIME_DIR", world.runtime().c_str(), 1);
+}
+
+// The copies meet only in a folder of this user's alone, and only its lock
+// and socket, both mode 0600, are made there (beside the settings folder
+// when missing): not through a link, not in a folder others may write in,
+// under whatever umask. A second start meets the first there.
+TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
+  constexpr auto kOwner = fs::perms::owner_all;
+  constexpr auto kEveryone = fs::perms::all;
+  const auto runtime = [](const World& w) { return w.runtime(); };
+  const auto settings = [](const World& w) { return w.settings(); };
+  const auto own = [](const World& w) { return w.own(); };
+  const auto none = [](const World&) { return std::string(); };
+  const auto noRuntime = [](const World&) { unsetenv("XDG_RUNTIME_DIR"); };
+  const auto sharedSettings = [](const World& w) {
+    unsetenv("XDG_RUNTIME_DIR");
+    MakeFolder(w.settings(), kEveryone | fs::perms::sticky_bit);
+  };
+  // Fits an address under the short name alone, or under no name.
+  const size_t shortFits = sizeof(sockaddr_un::sun_path) - 1 - 19;
+  const size_t noneFits = shortFits + 1;
+  const PlaceCase cases[] = {
+      {"a runtime folder of ours", [&](const World& w) { UseRuntime(w, kOwner); }, runtime, "vantorek-"},
+      {"a runtime folder we cannot write in",
+       [&](const World& w) { UseRuntime(w, fs::perms::owner_read | fs::perms::owner_exec); }, settings, "vantorek-"},
+      {"a runtime folder others can write in", [&](const World& w) { UseRuntime(w, kEveryone); }, settings,
+       "vantorek-"},
+      {"a runtime folder that is a link to one of ours",
+       [&](const World& w) {
+         MakeFolder(w.elsewhere(), kOwner);
+         fs::create_directory_symlink(w.elsewhere(), w.runtime());
+         setenv("XDG_RUNTIME_DIR", w.runtime().c_str(), 1);
+       },
+       settings, "vantorek-"},
+      {"no runtime folder and no settings folder yet", noRuntime, settings, "vantorek-"},
+      {"a settings folder others can write in", sharedSettings, own, "vantorek-"},
+      {"a settings folder that is a link",
+       [&](const World& w) {
+         unsetenv("XDG_RUNTIME_DIR");
+         MakeFolder(w.elsewhere(), kOwner);
+         fs::create_directory_symlink(w.elsewhere(), w.settings());
+       },
+       own, "vantorek-"},
+      {"a settings path too long for the usual name",
+       [&](const World& w) {
+         unsetenv("XDG_RUNTIME_DIR");
+         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, shortFits).c_str(), 1);
+       },
+       [&](const World& w) { return SettingsOfLength(w, shortFits); }, "v-"},
+      {"a settings path too long for any name",
+       [&](const World& w) {
+         unsetenv("XDG_RUNTIME_DIR");
+         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, noneFits).c_str(), 1);
+       },
+       own, "vantorek-"},
+      {"the private folder's name taken by a link",
+       [&](const World& w) {
+         sharedSettings(w);
+         MakeFolder(w.elsewhere(), kOwner);
+         fs::create_directory_symlink(w.elsewhere(), w.own());
+       },
+       none, ""},
+      {"a link at the lock's path",
+       [&](const World& w) {
+         UseRuntime(w, kOwner);
+         MakeFolder(w.elsewhere(), kEveryone);
+         fs::create_symlink(w.elsewhere() + "/planted", w.runtime() + "/" + MeetingName(w) + ".lock");
+       },
+       settings, "vantorek-"},
+      {"a link at the socket's path to a socket that listens",
+       [&](const World& w) {
+         UseRuntime(w, kOwner);
+         MakeFolder(w.elsewhere(), kOwner);
+         ListenAt(w.elsewhere() + "/listening");  // open until the test ends, never served
+         fs::create_symlink(w.elsewhere() + "/listening", w.runtime() + "/" + MeetingName(w) + ".socket");
+       },
+       runtime, "vantorek-"},
+  };
+  for (const mode_t umask : {022, 002}) {
+    const mode_t umaskBefore = ::umask(umask);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const PlaceCase& c = cases[i];
+      SCOPED_TRACE(testing::Message() << c.what << ", umask 0" << std::oct << umask);
+      const World world{Home() + "/world-" + std::to_string(umask) + "-" + std::to_string(i)};
+      MakeFolder(world.root, fs::perms::owner_all);
+      MakeFolder(world.temporary(), kEveryone | fs::perms::sticky_bit);
+      setenv("TMPDIR", world.temporary().c_str(), 1);
+      setenv("XDG_CONFIG_HOME", world.settings().c_str(), 1);
+      c.setup(world);
+      const std::set<std::string> before = Tree(world.root);
+
+      const StartClaim first = ClaimStart();
+      const std::string meeting = c.meeting(world);
+      EXPECT_EQ(first.outcome, Outcome::Run);
+      if (meeting.empty() || first.laterStarts < 0) {
+        EXPECT_EQ(meeting, "") << "no place to meet";
+        EXPECT_LT(first.laterStarts, 0);
+        EXPECT_NE(first.said, "");
+      } else {
+        EXPECT_EQ(first.said, "");
+        const fs::path socket = SocketPathOf(first.laterStarts);
+        EXPECT_EQ(socket.parent_path(), meeting);
+        EXPECT_EQ(socket.filename().string().rfind(c.prefix, 0), 0u) << socket;
+        EXPECT_EQ(PermissionsOf(socket), fs::perms::owner_read | fs::perms::owner_write);
+        for (const std::string& path : Tree(meeting)) {
+          if (path.ends_with(".lock")) {
+            EXPECT_EQ(PermissionsOf(path), fs::perms::owner_read | fs::perms::owner_write);
+          }
+        }
+        EXPECT_EQ(LaterStart(first.laterStarts).outcome, Outcome::HandedOver);
+      }
+      for (const std::string& path : Tree(world.root)) {
+        if (!before.count(path) && path != platform::PreferencesPath() && path != meeting) {
+          EXPECT_EQ(fs::path(path).parent_path(), meeting) << "made outside the meeting place: " << path;
+        }
+      }
+      Release(first);
+    }
+    ::umask(umaskBefore);
+  }
 }
 
 TEST_F(StartTest, AStartAfterTheRunningCopyWasKilledBecomesTheRunningCopy) {
@@ -121,15 +356,14 @@ TEST_F(StartTest, AStartAfterTheRunningCopyWasKilledBecomesTheRunningCopy) {
   char role = 0;
   ASSERT_EQ(::read(report[0], &role, 1), 1);
   ASSERT_EQ(role, 'F');
-  ASSERT_TRUE(ClaimStart().handedOver);  // it runs: the start goes to it
+  ASSERT_EQ(ClaimStart().outcome, Outcome::HandedOver);  // it runs: the start goes to it
   ASSERT_EQ(children_, std::vector<pid_t>{killed});
   KillCopies();
 
   const StartClaim next = ClaimStart();
-  EXPECT_FALSE(next.handedOver);
+  EXPECT_EQ(next.outcome, Outcome::Run);
   ASSERT_GE(next.laterStarts, 0);
-  EXPECT_TRUE(ClaimStart().handedOver);
-  EXPECT_TRUE(platform::AcceptLaterStart(next.laterStarts));
+  EXPECT_EQ(LaterStart(next.laterStarts).outcome, Outcome::HandedOver);
   Release(next);
   ::close(report[0]);
   ::close(report[1]);
@@ -159,6 +393,92 @@ TEST_F(StartTest, StartsAtTheSameMomentEndWithExactlyOneRunningCopy) {
     KillCopies();
     for (const int fd : {go[0], go[1], report[0], report[1]}) ::close(fd);
   }
+}
+
+// A running copy that does not answer (stopped, or hung) is this test, which
+// never serves its socket. More starts come at once than its queue takes,
+// each in a process of its own: every one gives up within the 5 s, naming
+// the copy, none hands over.
+TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
+  constexpr int kStarts = 24;
+  const StartClaim silent = ClaimStart();
+  ASSERT_GE(silent.laterStarts, 0);
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const Clock::time_point started = Clock::now();
+  for (int i = 0; i < kStarts; ++i) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const Clock::time_point claimed = Clock::now();
+      const StartClaim claim = ClaimStart();
+      const bool inTime = Clock::now() - claimed < std::chrono::milliseconds(5500);
+      const std::string line =
+          std::to_string(static_cast<int>(claim.outcome)) + (inTime ? " in time: " : " late: ") + claim.said + "\n";
+      ::_exit(::write(report[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    }
+    children_.push_back(child);
+  }
+  std::string lines;
+  while (std::count(lines.begin(), lines.end(), '\n') < kStarts && Clock::now() - started < std::chrono::seconds(8)) {
+    pollfd wait{report[0], POLLIN, 0};
+    if (::poll(&wait, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(report[0], chunk, sizeof chunk);
+    if (n > 0) lines.append(chunk, static_cast<size_t>(n));
+  }
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), kStarts) << lines;
+  const std::string expected = std::to_string(static_cast<int>(Outcome::Failed)) + " in time: the running copy (process " +
+                               std::to_string(::getpid()) + ") does not answer\n";
+  for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
+    EXPECT_EQ(lines.substr(at, lines.find('\n', at) + 1 - at), expected);
+  Release(silent);
+  ::close(report[0]);
+  ::close(report[1]);
+}
+
+// Another user's process that listens at the socket in our own folder (only
+// root could put it there) and answers as a running copy does: a start
+// neither hands over to it nor waits for its answer, but takes its place and
+// says so.
+TEST_F(StartTest, AStartNeverHandsOverToAnotherUsersProcessListeningAtTheSocket) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user (setresuid) takes root";
+  constexpr uid_t kStranger = 64012;
+  const StartClaim ours = ClaimStart();
+  const std::string socket = SocketPathOf(ours.laterStarts);
+  Release(ours);
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t stranger = ::fork();
+  if (stranger == 0) {
+    ::unlink(socket.c_str());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    // The listener's user is the one it has when it starts listening.
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::setresgid(kStranger, kStranger, kStranger) != 0 || ::setresuid(kStranger, kStranger, kStranger) != 0 ||
+        ::listen(listener, 4) != 0 || ::write(report[1], "L", 1) != 1)
+      ::_exit(1);
+    for (;;) {
+      const int start = ::accept(listener, nullptr, nullptr);
+      if (start >= 0 && ::write(start, "s", 1) == 1) ::close(start);
+    }
+  }
+  children_.push_back(stranger);
+  char listening = 0;
+  ASSERT_EQ(::read(report[0], &listening, 1), 1);
+
+  const StartClaim claim = ClaimStart();
+  EXPECT_EQ(claim.outcome, Outcome::Run);
+  EXPECT_EQ(claim.said, "a process of another user (uid 64012, process " + std::to_string(stranger) +
+                            ") listened at " + socket + ": this copy runs in its place");
+  ASSERT_GE(claim.laterStarts, 0);
+  EXPECT_EQ(SocketPathOf(claim.laterStarts), socket);
+  EXPECT_EQ(LaterStart(claim.laterStarts).outcome, Outcome::HandedOver);
+  Release(claim);
+  ::close(report[0]);
+  ::close(report[1]);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The settings file: its tag parser, loading with and without a file, and
 // saving byte for byte, whole or not at all.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "codebase/mCodeBaseGlv.h"
@@ -151,6 +154,62 @@ TEST_F(SettingsTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions) {
     EXPECT_EQ(testsupport::FolderEntries(ConfigDir()), std::vector<std::string>{"Vantorek_Prefs.zq8"});
   }
   EXPECT_EQ(testsupport::FolderEntries(elsewhere), (std::vector<std::string>{"new-prefs", "prefs"}));
+}
+
+// A process that has ended and been reaped: its id names no process.
+pid_t GoneProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The new texts of saves whose process was killed before the rename go at
+// the next save; those of a process that still runs stay (it may rename
+// them yet), and so does whatever else is named alike.
+TEST_F(SettingsTest, ASaveRemovesWhatSavesOfRunsNowGoneLeftBesideTheFile) {
+  namespace fs = std::filesystem;
+  enum class Kind { File, Folder, Link };
+  const std::string gone = std::to_string(GoneProcess());
+  const std::string running = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    Kind kind;
+    bool stays;
+  } cases[] = {
+      {".Vantorek_Prefs.zq8." + gone + ".0", Kind::File, false},
+      {".Vantorek_Prefs.zq8." + gone + ".17", Kind::File, false},
+      {".Vantorek_Prefs.zq8." + running + ".0", Kind::File, true},
+      {".Vantorek_Prefs.zq8." + gone, Kind::File, true},
+      {".Vantorek_Prefs.zq8." + gone + ".x", Kind::File, true},
+      {".Vantorek_Prefs.zq8.-" + gone + ".0", Kind::File, true},
+      {".Vantorek_Cache.zq8." + gone + ".0", Kind::File, true},
+      {"Vantorek_Prefs.zq8." + gone + ".0", Kind::File, true},
+      {".Vantorek_Prefs.zq8." + gone + ".1", Kind::Folder, true},
+      {".Vantorek_Prefs.zq8." + gone + ".2", Kind::Link, true},
+  };
+  WriteFile(SettingsPath(), "old\n");
+  std::vector<std::string> expected = {"Vantorek_Prefs.zq8"};
+  for (const auto& c : cases) {
+    const std::string path = ConfigDir() + "/" + c.name;
+    switch (c.kind) {
+      case Kind::File:
+        WriteFile(path, "half a text");
+        break;
+      case Kind::Folder:
+        fs::create_directory(path);
+        break;
+      case Kind::Link:
+        fs::create_symlink(SettingsPath(), path);
+        break;
+    }
+    if (c.stays) expected.push_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+
+  mGeneralSettings::sSavePrefs("BOTTOM", "1");
+  EXPECT_EQ(testsupport::FolderEntries(ConfigDir()), expected);
+  EXPECT_EQ(ReadFile(SettingsPath()), "<pPosition>BOTTOM</pPosition>\n<pHotKeyChoice>1</pHotKeyChoice>\n");
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeMadeRaisesWithTheValuesAlreadySet) {
