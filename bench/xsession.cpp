@@ -121,14 +121,13 @@ XSession::Drawing XSession::WaitDrawn(size_t mark, Clock::time_point start, xcb_
                                       double limitMs, pid_t process) {
   constexpr double kLookMs = 50;  // how often a process that has drawn nothing yet is looked at
   const auto limit = Within(limitMs);
-  const double quiet = quietMs * LoadFactor();
   // Until drawing starts, only the limit ends the wait, or the process's end.
   bool started = false;
   auto deadline = [&] {
     for (size_t i = log_.size(); i > mark; --i)
       if (log_[i - 1].kind == kDamage && (window == 0 || log_[i - 1].window == window)) {
         started = true;
-        return std::min(limit, After(log_[i - 1].at, quiet));
+        return std::min(limit, After(log_[i - 1].at, quietMs));
       }
     return limit;
   };

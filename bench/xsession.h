@@ -20,8 +20,11 @@ using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 double MsBetween(Clock::time_point from, Clock::time_point to);
 
 // How much longer than on an idle machine things take now: the one-minute
-// load per processor (/proc/loadavg), at least 1. Every wait and limit below
-// is given for an idle machine and grows by this much.
+// load per processor (/proc/loadavg), at least 1. Every limit below, and
+// every wait for something that sends no word, is given for an idle machine
+// and grows by this much. A drawing's quiet time does not: it tells when a
+// drawing is over, and a program that redraws now and then (a blinking
+// cursor) would never fall quiet for longer.
 double LoadFactor();
 
 class XSession {
