@@ -83,6 +83,13 @@ void Control::WindowActivated(bool active) {
   if (Active() != was) ActiveChanged();
 }
 
+void Control::Pressed() {
+  if (Active()) return;
+  if (impl_->widget) impl_->widget->activateWindow();
+  // The window system's news of the activation comes after the press.
+  WindowActivated(true);
+}
+
 void Control::SetEnabled(bool enabled) {
   impl_->enabled = enabled;
   if (impl_->widget) impl_->widget->setEnabled(enabled);

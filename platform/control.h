@@ -88,6 +88,9 @@ class Control : public std::enable_shared_from_this<Control> {
   void Release();
   // Its window has become the active window, or stopped being it.
   void WindowActivated(bool active);
+  // A press on the control: a click into an inactive window both activates
+  // it and acts, so the control is active from the press on.
+  void Pressed();
 
  protected:
   explicit Control(QWidget* widget);

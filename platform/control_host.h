@@ -8,6 +8,7 @@
 
 #include "platform/control.h"
 #include "platform/dispatch.h"
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -36,5 +37,16 @@ void RaiseEvent(Control* control, const char* where, F&& event) {
 // framework's control character (Return 13, keypad Enter 3, Escape 27, the
 // arrows 28 to 31 ...).
 std::string KeyText(const QKeyEvent* event);
+
+// Raises a control's KeyDown for a press, its key held while the handler
+// runs; true when the handler took the key.
+template <class F>
+bool RaiseKeyDown(Control* control, const char* where, const QKeyEvent* press, F&& keyDown) {
+  const detail::KeyBeingHandled handling(*press);
+  const std::string key = KeyText(press);
+  bool taken = false;
+  RaiseEvent(control, where, [&] { taken = keyDown(key); });
+  return taken;
+}
 
 }  // namespace platform

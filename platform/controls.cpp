@@ -43,10 +43,8 @@ struct FontSetting {
 class FieldWidget : public QLineEdit, public ControlHost {
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const std::string key = KeyText(event);
-    bool taken = false;
-    RaiseEvent(owner, "TextField.KeyDown", [&] { taken = Owner<TextField>()->Event_KeyDown(key); });
-    if (taken) {
+    if (RaiseKeyDown(owner, "TextField.KeyDown", event,
+                     [&](const std::string& key) { return Owner<TextField>()->Event_KeyDown(key); })) {
       event->accept();
     } else {
       QLineEdit::keyPressEvent(event);
@@ -98,6 +96,7 @@ class CanvasWidget : public QWidget, public ControlHost {
 
   void mousePressEvent(QMouseEvent* event) override {
     if (pressed_) return;  // a second button during a press belongs to that press
+    if (owner) owner->Pressed();
     const QPoint at = event->position().toPoint();
     bool taken = false;
     RaiseEvent(owner, "Canvas.MouseDown", [&] { taken = Owner<Canvas>()->Event_MouseDown(at.x(), at.y()); });
@@ -126,10 +125,8 @@ class CanvasWidget : public QWidget, public ControlHost {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
-    const std::string key = KeyText(event);
-    bool taken = false;
-    RaiseEvent(owner, "Canvas.KeyDown", [&] { taken = Owner<Canvas>()->Event_KeyDown(key); });
-    if (taken) {
+    if (RaiseKeyDown(owner, "Canvas.KeyDown", event,
+                     [&](const std::string& key) { return Owner<Canvas>()->Event_KeyDown(key); })) {
       event->accept();
     } else {
       QWidget::keyPressEvent(event);

@@ -115,7 +115,10 @@ void ReapWhenItEnds(pid_t pid) {
 }
 
 // Starts the program with no shell, in the given folder and in a session of
-// its own, so that it outlives us and our terminal. posix_spawn starts it
+// its own, so that it outlives us and our terminal. It starts as from a login
+// shell, whatever we were started with: every signal at its default (a start
+// from a desktop's script ignores SIGINT and SIGQUIT, nohup SIGHUP), none
+// blocked, and no descriptor but the standard three. posix_spawn starts it
 // without copying this process, and reports a program that cannot run. The
 // paths go to the system as the bytes the file system gave: Qt's text would
 // turn bytes that are not UTF-8 into replacement characters and miss the
@@ -124,15 +127,15 @@ bool SpawnDetached(const std::string& program, const std::string& dir) {
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t none, pipe;
+  sigset_t none, all;
   ::sigemptyset(&none);
-  ::sigemptyset(&pipe);
-  ::sigaddset(&pipe, SIGPIPE);
+  ::sigfillset(&all);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe);
+  posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid = 0;
   const bool started = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ) == 0;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWidget>
 #include <set>
 
 #include "platform/service.h"
@@ -12,10 +11,14 @@ namespace platform {
 
 namespace {
 
-std::set<int32_t>& HeldKeys() {
-  static std::set<int32_t> held;
-  return held;
+// The keys whose press reached the program and whose release has not.
+std::set<int32_t>& Pressed() {
+  static std::set<int32_t> pressed;
+  return pressed;
 }
+
+// The key of the press whose control handler runs now; 0 when none does.
+int32_t g_beingHandled = 0;
 
 // The Mac virtual key code of a key event; 0 for a key the program never asks
 // about. Keypad keys are other keys on a Mac, so they map to nothing here.
@@ -30,43 +33,22 @@ int32_t MacKeyCode(const QKeyEvent& event) {
   }
 }
 
-bool TakesKeyboard(const QWidget& widget) {
-  return widget.isWindow() && widget.windowType() != Qt::ToolTip &&
-         !widget.testAttribute(Qt::WA_ShowWithoutActivating) && !(widget.windowFlags() & Qt::WindowDoesNotAcceptFocus);
-}
-
-// Sees every key event before the widget it is meant for, so a key handler
-// asking about its own key finds it held.
-class HeldKeyTracker : public QObject {
+// Hears every key event the program receives, before the widget it is meant
+// for.
+class PressTracker : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-      case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool counts = Counts(watched, *key);
-        const int32_t code = MacKeyCode(*key);
-        if (code == 0 || !counts) break;
-        if (event->type() == QEvent::KeyPress) {
-          HeldKeys().insert(code);
-        } else if (!key->isAutoRepeat()) {  // a repeating key is still held
-          HeldKeys().erase(code);
-        }
+      case QEvent::KeyRelease:
+        Heard(watched, *static_cast<QKeyEvent*>(event));
         break;
-      }
       case QEvent::ApplicationStateChange:
-        // Releases made while another program has the focus never reach us.
+        // Releases made while another program has the keyboard never reach
+        // us: where the window system cannot tell what the keyboard holds,
+        // this is all that keeps such a key from staying held.
         if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
-          LetGoOfAll();
-        break;
-      case QEvent::Show:
-        // Nor does the release of a key that hid the window it was pressed
-        // in, when no other window of ours had the keyboard (no window
-        // manager: the keyboard follows the pointer, and the program never
-        // stops being active). A window coming up to take the keyboard
-        // starts afresh; one that never takes it (the launch overlay, a tool
-        // tip) leaves the keys held as they are.
-        if (watched->isWidgetType() && TakesKeyboard(*static_cast<QWidget*>(watched))) LetGoOfAll();
+          Pressed().clear();
         break;
       default:
         break;
@@ -75,24 +57,27 @@ class HeldKeyTracker : public QObject {
   }
 
  private:
-  void LetGoOfAll() {
-    HeldKeys().clear();
-    letGoSinceKey_ = true;
+  void Heard(const QObject* receiver, const QKeyEvent& key) {
+    if (PassedOn(receiver, key)) return;
+    const int32_t code = MacKeyCode(key);
+    if (code == 0) return;
+    if (key.type() == QEvent::KeyPress) {
+      Pressed().insert(code);
+    } else if (!key.isAutoRepeat()) {  // a repeating key is still held
+      Pressed().erase(code);
+    }
   }
 
-  // One key event passes here for its window, its widget and each parent
-  // the widget lets it on to. When every key was let go of while it was on
-  // its way (the launcher hides on Return, its overlay comes up), the event
-  // seen again further on must not hold its key anew: the release goes to
-  // another window and would never come. A like event sent to the receiver
-  // of the last one is a new one.
-  bool Counts(const QObject* receiver, const QKeyEvent& key) {
+  // One key event passes here for its window, its widget and each parent the
+  // widget lets it on to: it counts once, or a press seen again after the
+  // program let go of every key would hold its key anew. A like event sent
+  // to the receiver of the last one is a new one.
+  bool PassedOn(const QObject* receiver, const QKeyEvent& key) {
     const Sighting now{&key, key.type(), key.key(), key.timestamp(), key.isAutoRepeat()};
     const bool passedOn = now == last_ && receiver != lastReceiver_;
     last_ = now;
     lastReceiver_ = receiver;
-    if (!passedOn) letGoSinceKey_ = false;
-    return !(passedOn && letGoSinceKey_);
+    return passedOn;
   }
 
   struct Sighting {
@@ -105,11 +90,10 @@ class HeldKeyTracker : public QObject {
   };
   Sighting last_;
   const QObject* lastReceiver_ = nullptr;
-  bool letGoSinceKey_ = false;
 };
 
-void InstallHeldKeyTracker() {
-  auto* tracker = new HeldKeyTracker;
+void InstallPressTracker() {
+  auto* tracker = new PressTracker;
   tracker->setParent(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(tracker);
 }
@@ -126,9 +110,23 @@ bool ContextualClick(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) 
 }  // namespace
 
 // Installed as the application object is made, before any key can arrive.
-Q_COREAPP_STARTUP_FUNCTION(InstallHeldKeyTracker)
+Q_COREAPP_STARTUP_FUNCTION(InstallPressTracker)
 
-bool Keyboard::AsyncKeyDown(int32_t macKeyCode) { return HeldKeys().count(macKeyCode) > 0; }
+bool Keyboard::AsyncKeyDown(int32_t macKeyCode) {
+  if (macKeyCode != 0 && macKeyCode == g_beingHandled) return true;
+  if (Pressed().count(macKeyCode) == 0) return false;
+  if (Service<KeyboardState>::Get().Holds(macKeyCode) == false) {
+    Pressed().erase(macKeyCode);  // its release went elsewhere
+    return false;
+  }
+  return true;
+}
+
+detail::KeyBeingHandled::KeyBeingHandled(const QKeyEvent& press) : outer_(g_beingHandled) {
+  g_beingHandled = MacKeyCode(press);
+}
+
+detail::KeyBeingHandled::~KeyBeingHandled() { g_beingHandled = outer_; }
 
 bool IsContextualClick() {
   return ContextualClick(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());

@@ -1,11 +1,18 @@
 #pragma once
 // The keyboard as the framework asks it: which physical keys are held right
-// now, by their Mac virtual key codes. The answer comes from every key event
-// the application receives (a press marks the key held, its release or the
-// application losing the focus clears it), so it is up to date inside a key
-// handler: the key of the event being handled already counts as held.
+// now, by their Mac virtual key codes.
+//
+// A key counts as held once its press has reached the program and for as
+// long as the keyboard still holds it. The presses keep the program's own
+// order: a key handler running late, behind a quick typist, does not see a
+// key pressed after its own. The keyboard itself has the last word on the
+// release, wherever that went: to a dialog that has closed, to another
+// program, or nowhere. And the key of the press being handled counts as
+// held, though the typist may have let go of it by then.
 #include <cstdint>
+#include <optional>
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace platform {
@@ -22,6 +29,32 @@ inline constexpr int32_t kDownArrow = 125;
 bool AsyncKeyDown(int32_t macKeyCode);
 
 }  // namespace Keyboard
+
+// What the keyboard holds now, as the window system tells. The platform's
+// own asks the X server.
+class KeyboardState {
+ public:
+  virtual ~KeyboardState() = default;
+  // Whether the key is down now; none where the window system cannot tell.
+  virtual std::optional<bool> Holds(int32_t macKeyCode) = 0;
+  static KeyboardState& Own();
+};
+
+namespace detail {
+
+// While a control's key handler runs for a press: its key is held.
+class KeyBeingHandled {
+ public:
+  explicit KeyBeingHandled(const QKeyEvent& press);
+  ~KeyBeingHandled();
+  KeyBeingHandled(const KeyBeingHandled&) = delete;
+  KeyBeingHandled& operator=(const KeyBeingHandled&) = delete;
+
+ private:
+  int32_t outer_;
+};
+
+}  // namespace detail
 
 // A click that asks for a contextual menu: the right button, or the left
 // button with Ctrl held. The first form reads the mouse event being handled.

@@ -230,10 +230,8 @@ class ListView : public QTableView, public ControlHost {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const std::string key = KeyText(event);
-    bool taken = false;
-    RaiseEvent(owner, "Listbox.KeyDown", [&] { taken = Owner<Listbox>()->Event_KeyDown(key); });
-    if (taken) {
+    if (RaiseKeyDown(owner, "Listbox.KeyDown", event,
+                     [&](const std::string& key) { return Owner<Listbox>()->Event_KeyDown(key); })) {
       event->accept();
     } else {
       QTableView::keyPressEvent(event);

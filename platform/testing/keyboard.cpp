@@ -18,19 +18,29 @@ int QtKey(int32_t macKeyCode) {
   }
 }
 
-// Sent to the application object, whose event filters see every key. Each
-// event has a time of its own: the platform takes a like event seen again
-// for one passed on from a widget to its parent.
-void Send(QEvent::Type type, int32_t macKeyCode) {
+// Sent to the receiver, the application object when none: its event filters
+// see every key. Each event has a time of its own: the platform takes a like
+// event seen again for one passed on from a widget to its parent.
+void Send(QEvent::Type type, int32_t macKeyCode, QObject* receiver = nullptr) {
   static quint64 time = 1'000'000'000;
   QKeyEvent event(type, QtKey(macKeyCode), Qt::NoModifier);
   event.setTimestamp(++time);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+  QCoreApplication::sendEvent(receiver ? receiver : QCoreApplication::instance(), &event);
 }
 
 }  // namespace
 
 void PressKey(int32_t macKeyCode) { Send(QEvent::KeyPress, macKeyCode); }
 void ReleaseKey(int32_t macKeyCode) { Send(QEvent::KeyRelease, macKeyCode); }
+
+void PhysicalKeyboard::Press(int32_t macKeyCode, QObject* receiver) {
+  down_.insert(macKeyCode);
+  Send(QEvent::KeyPress, macKeyCode, receiver);
+}
+
+void PhysicalKeyboard::Release(int32_t macKeyCode, QObject* receiver) {
+  down_.erase(macKeyCode);
+  Send(QEvent::KeyRelease, macKeyCode, receiver);
+}
 
 }  // namespace platform::test

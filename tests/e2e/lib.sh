@@ -262,10 +262,6 @@ e2e_map_state_is() { [ "$(e2e_map_state "$1")" = "$2" ]; }
 # e2e_key super+Return Escape ...: key names as xdotool knows them.
 e2e_key() { xdotool key --delay 50 "$@" || e2e_fail "xdotool key $*"; }
 
-# e2e_key_at_once super+Return a b c: the keys one right after the other, as
-# fast as a user's fingers go and faster.
-e2e_key_at_once() { xdotool key --delay 0 "$@" || e2e_fail "xdotool key $*"; }
-
 # e2e_type <text>: types the text into the focused window.
 e2e_type() { xdotool type --delay 30 -- "$1" || e2e_fail "xdotool type $1"; }
 

@@ -4,7 +4,8 @@
 # ("Preferences Not Saved ...", the settings file has become a folder) shows
 # over the About window, and the web-search notice over the launcher window
 # with the About window open beside it. Return closes each, and the keyboard
-# goes back to the window that raised it.
+# goes back to the window that raised it. Keys that close the notice are not
+# held after it.
 set -euo pipefail
 program=$1
 # shellcheck source=tests/e2e/lib.sh
@@ -70,4 +71,31 @@ mark=$(e2e_event_mark)
 e2e_type "g maps"
 e2e_key Return
 answered_over "$mark" "$E2E_LAUNCHER" "INFORMATION: Google ... Setup Browser Path in Prefs*Implemented Soon ..."
+e2e_alive
+
+# ---- Keys let go of as the notice closes ------------------------------------
+# Closed with Return or Escape, the notice goes with the key still down, and
+# the key's release goes to a window that has gone. The key is not held for
+# that: typing a name without Return afterwards searches nothing and keeps
+# the window, and Return then launches as ever.
+for closer in Return Escape; do
+  e2e_key ctrl+a
+  e2e_type "g maps"
+  mark=$(e2e_event_mark)
+  e2e_key Return
+  dialog=$(e2e_program_window "$mark")
+  e2e_wait_focus "$dialog"
+  e2e_key "$closer"
+  e2e_wait_gone "$mark" "$dialog"
+  e2e_wait_focus "$E2E_LAUNCHER"
+  mark=$(e2e_event_mark)
+  e2e_key ctrl+a
+  e2e_type calc
+  e2e_round_trip
+  [ ! -e "$HOME/markers/Calculator" ] || e2e_fail "typing after the notice closed with $closer launched: $(e2e_sql "$(e2e_cache_file)" "SELECT * FROM csh_app_main")"
+  [ -z "$(e2e_other_windows "$mark")" ] || e2e_fail "typing after the notice closed with $closer showed the notice again"
+  [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_fail "typing after the notice closed with $closer hid the window"
+done
+e2e_key Return
+e2e_wait_file "$HOME/markers/Calculator"
 e2e_alive

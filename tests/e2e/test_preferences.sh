@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Preferences tab names the keys of a PC keyboard. "Bottom" and "Super +
 # Space", then the save button, write the settings file and close the About
-# window. Nothing changes in the running program; at the next start the
+# window, with one click on the button even when another window was active
+# (the click activates the About window and saves). Nothing changes in the running program; at the next start the
 # launcher window opens at the bottom of the screen (top = 800 - 300) and
 # answers Super+Space, not Super+Return.
 set -euo pipefail
@@ -19,6 +20,8 @@ e2e_wait_until "the launch keys read Super + Return and Super + Space" \
   e2e_shows_text "$about" 322x20+50+131 "Super + Return Super + Space"
 e2e_click "$about" 296 77   # Bottom
 e2e_click "$about" 214 141  # Super + Space
+e2e_click "$E2E_LAUNCHER" 200 22  # the search field: the launcher window is the active one
+e2e_wait_focus "$E2E_LAUNCHER"
 mark=$(e2e_event_mark)
 e2e_click "$about" 351 194  # save
 e2e_wait_gone "$mark" "$about"

@@ -54,7 +54,8 @@ TEST_F(AboutWindowTest, FirstOpenAtThePresetPlaceOnTheAboutTab) {
 
 // The save button shows its disabled face while the window is not the
 // active one, and takes no press then; the Statistics tab's buttons stay as
-// they are.
+// they are. A click on it activates the window and saves, as a click into a
+// window does on a Linux desktop.
 TEST_F(AboutWindowTest, TheSaveButtonDeactivatesWithTheWindow) {
   About w = wAbout();
   testsupport::WaitActive(w->Widget());
@@ -77,7 +78,16 @@ TEST_F(AboutWindowTest, TheSaveButtonDeactivatesWithTheWindow) {
 
   testsupport::WaitActive(w->Widget());
   EXPECT_EQ(faces(), "EEEE");
-  w->Close();
+
+  Click(w, 2, w->rbWhere(2));  // Bottom
+  testsupport::WaitActive(&other);
+  EXPECT_EQ(faces(), "DEEE");
+  QWidget* save = w->butSaveFile()->Widget();
+  w = nullptr;  // the click's save closes the window, and only the list of open windows holds it
+  QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(17, 26));
+  EXPECT_TRUE(OpenWindows().empty());
+  EXPECT_EQ(testsupport::ReadFile(SettingsPath()),
+            "<pPosition>BOTTOM</pPosition>\n<pHotKeyChoice>0</pHotKeyChoice>\n");
 }
 
 struct StoredPlace {

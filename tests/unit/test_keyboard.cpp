@@ -1,4 +1,5 @@
-// Held keys as the application's key events report them, and contextual clicks.
+// Held keys as the application's key events and the keyboard report them,
+// and contextual clicks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +80,24 @@ TEST_F(Keys, KeypadKeysAreOtherKeys) {
   EXPECT_FALSE(field.returnHeldInHandler);
 }
 
+// The keyboard has the last word on a release, wherever the release went;
+// a press counts once it has reached the program, in the program's order.
+TEST_F(Keys, AKeyIsHeldFromItsPressHeardUntilTheKeyboardLetsGoOfIt) {
+  platform::test::PhysicalKeyboard keyboard;
+  keyboard.Press(36);
+  EXPECT_TRUE(AsyncKeyDown(36));
+  keyboard.ReleaseUnheard(36);
+  EXPECT_FALSE(AsyncKeyDown(36)) << "released where the program never heard of it";
+  keyboard.PressUnheard(36);
+  EXPECT_FALSE(AsyncKeyDown(36)) << "down again, its press not yet heard";
+  keyboard.Press(36);
+  EXPECT_TRUE(AsyncKeyDown(36));
+  keyboard.Release(36);
+  EXPECT_FALSE(AsyncKeyDown(36));
+}
+
+// Where the window system cannot tell what the keyboard holds, the program
+// losing the keyboard is all it hears of the releases made elsewhere.
 TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
   Send(QEvent::KeyPress, Qt::Key_Escape);
   Send(QEvent::KeyPress, Qt::Key_Return);
@@ -89,77 +108,54 @@ TEST_F(Keys, LosingTheFocusLetsGoOfEveryKey) {
 }
 
 // A key the widget lets pass on to its parent is still one press. When its
-// handler lets go of every key (the launcher hides on Return and loses the
-// focus, or another window comes up), the parent seeing the press after that
-// does not hold the key anew: its release would never come.
+// handler lets go of every key (the launcher hides on Return and the program
+// loses the focus), the parent seeing the press after that does not hold the
+// key anew: its release would never come.
 TEST_F(Keys, APressPassedOnToTheParentCountsOnce) {
-  class LetsGo : public QWidget {
+  class LosesTheFocus : public QWidget {
    public:
-    LetsGo(QWidget* parent, std::function<void()> letGo) : QWidget(parent), letGo_(std::move(letGo)) {}
+    using QWidget::QWidget;
 
    protected:
     void keyPressEvent(QKeyEvent* e) override {
-      letGo_();
+      QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+      QApplication::sendEvent(qApp, &inactive);
       e->ignore();
     }
-
-   private:
-    std::function<void()> letGo_;
   };
-  QWidget window;
-  const std::function<void()> causes[] = {
-      [] {
-        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
-        QApplication::sendEvent(qApp, &inactive);
-      },
-      [&] { window.show(); },
-  };
-  for (const auto& letGo : causes) {
-    QWidget parent;
-    LetsGo child(&parent, letGo);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(&child, &press);
+  QWidget parent;
+  LosesTheFocus child(&parent);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&child, &press);
+  EXPECT_FALSE(AsyncKeyDown(36));
+  // The next presses of the key count again.
+  for (int i = 0; i < 2; ++i) {
+    Send(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(AsyncKeyDown(36));
+    Send(QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_FALSE(AsyncKeyDown(36));
-    window.hide();
-    // The next presses of the key count again.
-    for (int i = 0; i < 2; ++i) {
-      Send(QEvent::KeyPress, Qt::Key_Return);
-      EXPECT_TRUE(AsyncKeyDown(36));
-      Send(QEvent::KeyRelease, Qt::Key_Return);
-      EXPECT_FALSE(AsyncKeyDown(36));
-    }
   }
 }
 
-// A key can reach a window of ours while no window of ours has the focus (no
-// window manager: the keyboard follows the pointer); when that key hides the
-// window, its release goes elsewhere. A window coming up starts afresh.
-TEST_F(Keys, AWindowComingUpLetsGoOfKeysPressedBefore) {
-  Send(QEvent::KeyPress, Qt::Key_Escape);
-  QWidget child(&field);
-  child.show();  // not a window: nothing changes
-  EXPECT_TRUE(AsyncKeyDown(53));
-  QWidget window;
-  window.show();
-  EXPECT_FALSE(AsyncKeyDown(53));
-}
-
-// A window that never takes the keyboard is no fresh start: Return held
-// through a search that showed the launch overlay is still held when Escape
-// comes, so the search runs again as the window hides.
-TEST_F(Keys, AWindowThatTakesNoKeyboardLeavesTheKeysHeld) {
+// Windows coming and going change nothing the keyboard holds: Return held
+// through a search that showed the launch overlay or a dialog is still held
+// when Escape comes, so the search runs again as the window hides.
+TEST_F(Keys, AWindowComingUpLeavesTheKeysHeld) {
+  platform::test::PhysicalKeyboard keyboard;
   platform::OverlayWindow overlay;
   ASSERT_EQ(overlay.Create(65, 650, 506, 100), 0);
   QWidget tip(nullptr, Qt::ToolTip);
+  QWidget window;
   const std::pair<const char*, std::function<void()>> windows[] = {
       {"launch overlay", [&] { overlay.Show(); }},
       {"tool tip", [&] { tip.show(); }},
+      {"a window that takes the keyboard", [&] { window.show(); }},
   };
   for (const auto& [name, show] : windows) {
-    Send(QEvent::KeyPress, Qt::Key_Return);
+    keyboard.Press(36);
     show();
     EXPECT_TRUE(AsyncKeyDown(36)) << name;
-    Send(QEvent::KeyRelease, Qt::Key_Return);
+    keyboard.Release(36);
   }
 }
 

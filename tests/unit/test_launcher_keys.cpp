@@ -105,6 +105,60 @@ TEST_F(KeysTest, EscapeAndReturnInTheSearchField) {
   }
 }
 
+// The web-search notice takes the keyboard while it shows: how it is
+// closed decides where the releases of the keys go, and some never reach
+// the program. Whatever the way, once it has closed, typing without Return
+// searches nothing, and a Return held as Escape comes still searches.
+TEST_F(KeysTest, KeysLetGoOfWhileTheNoticeShowedAreNoLongerHeld) {
+  struct Key {
+    int32_t code;
+    bool down;
+    bool heard;  // the program hears of it; else its window has gone, or it is another program's
+  };
+  struct NoticeCase {
+    const char* what;
+    std::vector<Key> keys;  // after the Return that opened the notice
+  };
+  const NoticeCase cases[] = {
+      {"closed with Return: its release goes to the notice as that closes",
+       {{Keyboard::kReturn, false, true}, {Keyboard::kReturn, true, true}, {Keyboard::kReturn, false, false}}},
+      {"closed with Escape", {{Keyboard::kReturn, false, true}, {Keyboard::kEscape, true, true},
+                              {Keyboard::kEscape, false, false}}},
+      {"closed with a click, Return let go of in the notice", {{Keyboard::kReturn, false, true}}},
+      {"Return let go of while no window of ours had the keyboard", {{Keyboard::kReturn, false, false}}},
+  };
+  for (const NoticeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PhysicalKeyboard keyboard;
+    auto w = Ready();
+    QWidget* field = w->edtSearch()->Widget();
+    w->edtSearch()->SetText("g map");
+    const size_t dialogsBefore = Dialogs().size();
+    keyboard.Press(Keyboard::kReturn, field);
+    ASSERT_EQ(Dialogs().size(), dialogsBefore + 1);
+    for (const Key& k : c.keys) {
+      if (k.heard) {
+        k.down ? keyboard.Press(k.code) : keyboard.Release(k.code);
+      } else {
+        k.down ? keyboard.PressUnheard(k.code) : keyboard.ReleaseUnheard(k.code);
+      }
+    }
+
+    w->edtSearch()->SetText("");
+    QTest::keyClicks(field, "mai");
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(Names(*w->lstApps()), std::vector<std::string>{"Earlier"});
+    EXPECT_EQ(Dialogs().size(), dialogsBefore + 1);
+
+    keyboard.Press(Keyboard::kReturn);
+    QTest::keyClick(field, Qt::Key_Escape);
+    keyboard.Release(Keyboard::kReturn);
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(Names(*w->lstApps()), (std::vector<std::string>{"Mail", "Mail Server"}));
+    EXPECT_TRUE(Records().empty());
+  }
+}
+
 TEST_F(KeysTest, TheWebSearchNoticeIsThreeLinesJoinedByCarriageReturns) {
   auto w = Ready();
   Search("g firefox");

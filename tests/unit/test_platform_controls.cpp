@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/keyboard.h"
+#include "platform/testing/keyboard.h"
 #include "tests/unit/gui_support.h"
 
 namespace {
@@ -275,6 +277,32 @@ TEST_F(ControlsTest, TextFieldKeyDownComesBeforeTheField) {
   field->SetText("");
   EXPECT_EQ(field->Text(), "");
   EXPECT_EQ(changes, 6);
+}
+
+// A quick typist has let go of a key by the time its press is handled; while
+// the handler runs, the key still counts as held, and only then.
+TEST_F(ControlsTest, TheKeyOfThePressBeingHandledIsHeld) {
+  Ref<TextField> field;
+  Ref<Canvas> canvas;
+  Open([&](testsupport::TestWindow& w) {
+    field = w.AddControl<TextField>("edtSearch");
+    field->SetBounds(58, 13, 356, 19);
+    canvas = w.AddControl<Canvas>("can");
+    canvas->SetBounds(100, 100, 35, 34);
+  });
+  test::PhysicalKeyboard keyboard;
+  bool held = false;
+  field->KeyDown = [&](TextField&, const std::string&) { return held = Keyboard::AsyncKeyDown(Keyboard::kReturn); };
+  canvas->KeyDown = [&](Canvas&, const std::string&) { return held = Keyboard::AsyncKeyDown(Keyboard::kReturn); };
+  for (Control* control : {static_cast<Control*>(field.get()), static_cast<Control*>(canvas.get())}) {
+    held = false;
+    keyboard.PressUnheard(Keyboard::kReturn);
+    keyboard.ReleaseUnheard(Keyboard::kReturn);
+    QTest::keyPress(control->Widget(), Qt::Key_Return);
+    EXPECT_TRUE(held) << control->Name();
+    EXPECT_FALSE(Keyboard::AsyncKeyDown(Keyboard::kReturn)) << control->Name();
+    QTest::keyRelease(control->Widget(), Qt::Key_Return);
+  }
 }
 
 TEST_F(ControlsTest, TextFieldMouseDownTrueTakesThePress) {

@@ -1,11 +1,16 @@
 // Starting a bundle: its program runs detached, in the bundle's folder and a
 // session of its own, under the exact bytes of its path, whatever they are,
-// and leaves no zombie behind when it ends.
+// as from a login shell whatever the launcher was started with, and leaves no
+// zombie behind when it ends.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTest>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -59,6 +64,42 @@ TEST_F(Launch, RunsInASessionOfItsOwnAndLeavesNoZombie) {
   EXPECT_NE(session, ::getsid(0));
   // Ended, it is gone from the process table: reaped, not left a zombie.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }, 10000));
+}
+
+// Started from a desktop's start-up script (`vantorek &` leaves SIGINT and
+// SIGQUIT ignored, nohup SIGHUP) with a descriptor left open for it, the
+// launcher passes none of that on: Ctrl+C still stops what it launched.
+TEST_F(Launch, TheProgramStartsWithDefaultSignalsAndOnlyTheStandardDescriptors) {
+  struct sigaction ignore {}, saved[3];
+  ignore.sa_handler = SIG_IGN;
+  const int ignored[] = {SIGINT, SIGQUIT, SIGHUP};
+  for (int i = 0; i < 3; ++i) ::sigaction(ignored[i], &ignore, &saved[i]);
+  sigset_t blocked, savedMask;
+  ::sigemptyset(&blocked);
+  ::sigaddset(&blocked, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+  const int inherited = ::open("/dev/null", O_RDONLY);  // no close-on-exec, as a parent may leave one
+
+  const std::string bundle = Home() + "/Applications/Recorder.app";
+  std::filesystem::create_directories(bundle + "/Contents/MacOS");
+  std::filesystem::copy_file(RECORD_START, bundle + "/Contents/MacOS/Recorder");
+  const bool started = platform::GetFolderItem(bundle, 0)->Launch(true);
+
+  ::close(inherited);
+  ::pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+  for (int i = 0; i < 3; ++i) ::sigaction(ignored[i], &saved[i], nullptr);
+  ASSERT_TRUE(started);
+  const std::string ran = bundle + "/Contents/MacOS/Recorder.ran";
+  ASSERT_TRUE(WaitFor(ran));
+  // The C library's posix_spawn ignores, in whatever it starts, the signals
+  // it reserves for itself below SIGRTMIN, which no program of its gets to
+  // use; none of a program's own is ignored.
+  uint64_t reserved = 0;
+  for (int sig = 32; sig < SIGRTMIN; ++sig) reserved |= uint64_t{1} << (sig - 1);
+  char expected[80];
+  std::snprintf(expected, sizeof expected, "ignored %016llx\nblocked %016llx\nopen 0 1 2\n",
+                static_cast<unsigned long long>(reserved), 0ull);
+  EXPECT_EQ(ReadFile(ran), expected);
 }
 
 TEST_F(Launch, AProgramThatCannotRunIsNotReportedAsStarted) {
