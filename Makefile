@@ -13,9 +13,10 @@ DEB_PACKAGES = cmake g++ make pkg-config \
 # What `make bench` needs beyond the build: the peer it is measured against
 # and the message bus a desktop session has.
 BENCH_PACKAGES = rofi dbus-daemon
-# The benchmarks time the program as it ships: optimised, without the
-# assertions that the tests build in, in a folder of their own.
-BENCH_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVANTOREK_TESTS=OFF
+# The program as it ships: optimised, without the assertions that the tests
+# build in. The benchmarks time it and `make install` installs it, each from
+# a folder of its own, never the tests' build.
+RELEASE_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DVANTOREK_TESTS=OFF
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 # What `make install` puts under the prefix, and `make uninstall` takes away.
@@ -56,14 +57,15 @@ test-asan:
 
 bench:
 	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) $(BENCH_PACKAGES)"
-	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="$(BENCH_CMAKE_FLAGS)"
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="$(RELEASE_CMAKE_FLAGS)"
 	scripts/bench build-bench
 
-install: build
-	$(AS_PREFIX_OWNER) cmake --install $(BUILD) --prefix "$(PREFIX)"
+install:
+	$(MAKE) build BUILD=build-release CMAKE_FLAGS="$(RELEASE_CMAKE_FLAGS) -DVANTOREK_BENCH=OFF"
+	$(AS_PREFIX_OWNER) cmake --install build-release --prefix "$(PREFIX)"
 
 uninstall:
 	cd "$(PREFIX)" && $(AS_PREFIX_OWNER) rm -rf $(INSTALLED)
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench
+	rm -rf $(BUILD) build-asan build-bench build-release

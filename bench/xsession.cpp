@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -21,16 +23,28 @@ namespace bench {
 
 namespace {
 std::vector<pid_t> g_running;
+std::map<pid_t, int> g_ended;  // exit statuses of the processes Ended found ended
 }
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+double LoadFactor() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return std::max(1.0, load / std::max(1u, std::thread::hardware_concurrency()));
+}
+
 namespace {
 Clock::time_point After(Clock::time_point from, double ms) {
   return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
+
+// A wait's end: ms from now on an idle machine, longer on a busy one.
+Clock::time_point Within(double ms) { return After(Clock::now(), ms * LoadFactor()); }
+
+int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 }  // namespace
 
 XSession::XSession() {
@@ -94,7 +108,7 @@ bool XSession::Pump(Clock::time_point deadline) {
 }
 
 std::optional<XSession::Event> XSession::WaitFor(Kind kind, xcb_window_t window, size_t mark, double timeoutMs) {
-  const auto deadline = After(Clock::now(), timeoutMs);
+  const auto deadline = Within(timeoutMs);
   for (size_t i = mark;; ++i) {
     while (i >= log_.size()) {
       if (!Pump(deadline)) return std::nullopt;
@@ -104,16 +118,24 @@ std::optional<XSession::Event> XSession::WaitFor(Kind kind, xcb_window_t window,
 }
 
 XSession::Drawing XSession::WaitDrawn(size_t mark, Clock::time_point start, xcb_window_t window, double quietMs,
-                                      double limitMs) {
-  const auto limit = After(Clock::now(), limitMs);
-  // Until drawing starts, only the limit ends the wait.
+                                      double limitMs, pid_t process) {
+  constexpr double kLookMs = 50;  // how often a process that has drawn nothing yet is looked at
+  const auto limit = Within(limitMs);
+  // Until drawing starts, only the limit ends the wait, or the process's end.
+  bool started = false;
   auto deadline = [&] {
     for (size_t i = log_.size(); i > mark; --i)
-      if (log_[i - 1].kind == kDamage && (window == 0 || log_[i - 1].window == window))
+      if (log_[i - 1].kind == kDamage && (window == 0 || log_[i - 1].window == window)) {
+        started = true;
         return std::min(limit, After(log_[i - 1].at, quietMs));
+      }
     return limit;
   };
-  for (auto until = deadline(); Clock::now() < until; until = deadline()) Pump(until);
+  for (auto until = deadline(); Clock::now() < until; until = deadline()) {
+    const bool watching = process != 0 && !started;
+    if (watching && Ended(process)) break;
+    Pump(watching ? std::min(until, After(Clock::now(), kLookMs)) : until);
+  }
   Drawing drawing;
   for (size_t i = mark; i < log_.size(); ++i) {
     if (log_[i].kind != kDamage || (window != 0 && log_[i].window != window)) continue;
@@ -124,7 +146,7 @@ XSession::Drawing XSession::WaitDrawn(size_t mark, Clock::time_point start, xcb_
 }
 
 void XSession::Drain(double ms) {
-  const auto deadline = After(Clock::now(), ms);
+  const auto deadline = Within(ms);
   while (Pump(deadline)) {
   }
 }
@@ -170,7 +192,15 @@ int Wait(pid_t pid) {
   std::erase(g_running, pid);
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return StatusOf(status);
+}
+
+std::optional<int> Ended(pid_t pid) {
+  if (const auto ended = g_ended.find(pid); ended != g_ended.end()) return ended->second;
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != pid) return std::nullopt;
+  std::erase(g_running, pid);
+  return g_ended[pid] = StatusOf(status);
 }
 
 void Stop(pid_t pid) {

@@ -19,6 +19,14 @@ using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 
 double MsBetween(Clock::time_point from, Clock::time_point to);
 
+// How much longer than on an idle machine things take now: the one-minute
+// load per processor (/proc/loadavg), at least 1. Every limit below, and
+// every wait for something that sends no word, is given for an idle machine
+// and grows by this much. A drawing's quiet time does not: it tells when a
+// drawing is over, and a program that redraws now and then (a blinking
+// cursor) would never fall quiet for longer.
+double LoadFactor();
+
 class XSession {
  public:
   enum Kind { kMap, kUnmap, kDamage };
@@ -44,9 +52,10 @@ class XSession {
   std::optional<Event> WaitFor(Kind kind, xcb_window_t window, size_t mark, double timeoutMs);
   // Waits for drawing to start and then for no window to be drawn on for
   // quietMs (at most limitMs from now), then sums up the drawing logged after mark on window (every window
-  // when 0), timed from start.
+  // when 0), timed from start. With a process given, the wait ends early
+  // when it ends before anything was drawn.
   Drawing WaitDrawn(size_t mark, Clock::time_point start, xcb_window_t window = 0, double quietMs = 250,
-                    double limitMs = 5000);
+                    double limitMs = 5000, pid_t process = 0);
   // Reads the events the server has sent until then.
   void Drain(double ms);
 
@@ -69,10 +78,12 @@ class XSession {
 };
 
 // Process helpers. Spawn starts argv with stdin from stdinPath when given;
-// Wait waits for its end (its exit status, -1 when killed); Stop ends it and
-// waits for it; StopAll ends every one not ended yet.
+// Wait waits for its end (its exit status, -1 when killed); Ended tells,
+// without waiting, whether it has ended and how; Stop ends it and waits for
+// it; StopAll ends every one not ended yet.
 pid_t Spawn(const std::vector<std::string>& argv, const char* stdinPath = nullptr);
 int Wait(pid_t pid);
+std::optional<int> Ended(pid_t pid);
 void Stop(pid_t pid);
 void StopAll();
 // A process's memory from /proc/PID/smaps_rollup, in kB; -1 when unreadable.

@@ -19,8 +19,11 @@
 //                                a second start of the launcher, while the
 //                                first runs hidden, to the first's window
 //                                mapped; and the floor client's start to mapped
-// Prints "name median min max" lines (milliseconds, kB, counts); a figure that
-// cannot be taken prints "name unavailable reason".
+// Prints "name median min max" lines (milliseconds, kB, counts). A side
+// (ours, or the yardstick) that fails is not run again and prints "name
+// failed reason" for each of its figures while the other side goes on; a
+// failure that ends everything prints "error reason" and exits with 1. The
+// limits are those of an idle machine and grow with the load.
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,14 +50,22 @@ using Args = std::vector<std::string>;
 
 constexpr double kStartMs = 30000;
 constexpr double kShowMs = 5000;
+constexpr double kLaunchMs = 5000;
+constexpr double kHandOverMs = 3000;
 const std::vector<xcb_keysym_t> kHotKey = {XK_Super_L, XK_Return};
 const std::vector<xcb_keysym_t> kFloorKey = {XK_Super_L, XK_F12};
 
 class Samples {
  public:
   void Add(const std::string& name, double value) { values_[name].push_back(value); }
+  // The figures failed, for that reason, whatever was taken of them before.
+  void Fail(const std::vector<std::string>& names, const std::string& why) {
+    for (const std::string& name : names) failed_.emplace(name, why);
+  }
   void Print() const {
+    for (const auto& [name, why] : failed_) std::printf("%s failed %s\n", name.c_str(), why.c_str());
     for (auto [name, values] : values_) {
+      if (failed_.contains(name)) continue;
       std::sort(values.begin(), values.end());
       std::printf("%s %.3f %.3f %.3f\n", name.c_str(), values[values.size() / 2], values.front(), values.back());
     }
@@ -61,6 +73,20 @@ class Samples {
 
  private:
   std::map<std::string, std::vector<double>> values_;
+  std::map<std::string, std::string> failed_;
+};
+
+// A process of a turn, stopped when the turn ends, however it ends.
+class Running {
+ public:
+  explicit Running(pid_t pid) : pid_(pid) {}
+  ~Running() { bench::Stop(pid_); }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
 };
 
 void Check(bool ok, const std::string& what) {
@@ -104,12 +130,21 @@ void TypeAndSettle(XSession& x, const std::string& text) {
   x.WaitDrawn(mark, start);
 }
 
-// A program started and drawn (rofi); its pid.
-pid_t StartDrawn(XSession& x, const Args& argv, const char* stdinPath = nullptr) {
+// Waits for a program just started to draw; the drawing, timed from start.
+XSession::Drawing WaitStartDrawn(XSession& x, size_t mark, Clock::time_point start, const Args& argv, pid_t pid) {
+  const XSession::Drawing drawn = x.WaitDrawn(mark, start, 0, 250, kStartMs, pid);
+  if (drawn.ms >= 0) return drawn;
+  if (const auto status = bench::Ended(pid))
+    throw std::runtime_error(argv[0] + " ended with status " + std::to_string(*status) + " before it drew");
+  throw std::runtime_error(argv[0] + " drew nothing within its limit");
+}
+
+// A program (rofi) started and drawn, stopped when dropped.
+std::unique_ptr<Running> StartDrawn(XSession& x, const Args& argv, const char* stdinPath = nullptr) {
   const size_t mark = x.Mark();
-  const pid_t pid = bench::Spawn(argv, stdinPath);
-  Check(x.WaitDrawn(mark, Clock::now(), 0, 250, kStartMs).ms >= 0, argv[0] + " drew nothing");
-  return pid;
+  auto program = std::make_unique<Running>(bench::Spawn(argv, stdinPath));
+  WaitStartDrawn(x, mark, Clock::now(), argv, program->pid());
+  return program;
 }
 
 // Splits "a b -- c d" into its two commands.
@@ -134,34 +169,47 @@ int Ready(const Args& argv) {
 int Exit(const Args& argv) {
   const auto start = Clock::now();
   const int status = bench::Wait(bench::Spawn(argv));
+  Check(status == 0, argv[0] + " ended with status " + std::to_string(status));
   std::printf("ms %.3f\n", bench::MsBetween(start, Clock::now()));
-  return status;
+  return 0;
 }
 
 int Drawn(const Args& argv) {
   XSession x;
   const size_t mark = x.Mark();
   const auto start = Clock::now();
-  const pid_t pid = bench::Spawn(argv);
-  const XSession::Drawing drawn = x.WaitDrawn(mark, start, 0, 250, kStartMs);
-  Check(drawn.ms >= 0, argv[0] + " drew nothing");
-  std::printf("ms %.3f\n", drawn.ms);
-  bench::PrintMemory(bench::MemoryOf(pid));
-  bench::Stop(pid);
+  const Running program(bench::Spawn(argv));
+  std::printf("ms %.3f\n", WaitStartDrawn(x, mark, start, argv, program.pid()).ms);
+  bench::PrintMemory(bench::MemoryOf(program.pid()));
   return 0;
 }
 
-// The launcher started and hidden, then `runs` turns of `turn` with it (the
-// other command, the floor client or rofi, is the turn's to run); the
-// samples printed. A turn that returns false ends the runs early.
-using Turn = std::function<bool(XSession&, xcb_window_t, const Args& launcher, const Args& other, Samples&)>;
-int InTurns(int runs, const Args& args, const Turn& turn) {
-  const auto [launcherArgv, otherArgv] = TwoCommands(args);
+// One side of a figure, ours or the yardstick's: the names of the figures it
+// gives, and one turn of it with the launcher started and hidden.
+using Turn = std::function<void(XSession&, xcb_window_t launcher, Samples&)>;
+struct Side {
+  std::vector<std::string> names;
+  Turn turn;
+};
+
+// The launcher started and hidden, then `runs` turns of each side in turn; a
+// side that fails is not run again, and its figures are printed as failed.
+int InTurns(int runs, const Args& launcherArgv, const std::vector<Side>& sides) {
   XSession x;
   pid_t launcher = 0;
   const xcb_window_t window = StartHidden(x, launcherArgv, launcher);
   Samples samples;
-  for (int i = 0; i < runs && turn(x, window, launcherArgv, otherArgv, samples); ++i) {
+  std::vector<bool> failed(sides.size());
+  for (int i = 0; i < runs; ++i) {
+    for (size_t s = 0; s < sides.size(); ++s) {
+      if (failed[s]) continue;
+      try {
+        sides[s].turn(x, window, samples);
+      } catch (const std::exception& e) {
+        failed[s] = true;
+        samples.Fail(sides[s].names, e.what());
+      }
+    }
   }
   bench::StopAll();
   samples.Print();
@@ -169,52 +217,58 @@ int InTurns(int runs, const Args& args, const Turn& turn) {
 }
 
 int HotKey(int runs, const Args& args) {
-  pid_t floor = 0;
-  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& floorArgv, Samples& samples) {
-    if (!floor) {
-      floor = bench::Spawn(floorArgv);
-      x.Drain(300);  // the floor client holds its key
-    }
-    const XSession::Drawing ours = ShowLauncher(x, window);
-    Check(ours.ms >= 0, "the launcher window was not drawn");
-    samples.Add("ours_ms", ours.ms);
-    samples.Add("rectangles", ours.rectangles);
-    HideLauncher(x, window);
-
-    size_t mark = x.Mark();
-    const auto pressed = x.Press(kFloorKey);
-    const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
-    Check(mapped.has_value(), "the floor client did not show its window");
-    samples.Add("floor_ms", x.WaitDrawn(mark, pressed, mapped->window).ms);
-    mark = x.Mark();
-    x.Press(kFloorKey);
-    Check(x.WaitFor(XSession::kUnmap, mapped->window, mark, kShowMs).has_value(), "the floor window stayed");
-    return true;
-  });
+  const auto [launcherArgv, floorArgv] = TwoCommands(args);
+  std::unique_ptr<Running> floor;
+  const Side ours{{"ours_ms", "rectangles"}, [](XSession& x, xcb_window_t window, Samples& samples) {
+                    const XSession::Drawing drawn = ShowLauncher(x, window);
+                    Check(drawn.ms >= 0, "the launcher window was not drawn");
+                    samples.Add("ours_ms", drawn.ms);
+                    samples.Add("rectangles", drawn.rectangles);
+                    HideLauncher(x, window);
+                  }};
+  const Side theirs{{"floor_ms"}, [&](XSession& x, xcb_window_t, Samples& samples) {
+                      if (!floor) {
+                        floor = std::make_unique<Running>(bench::Spawn(floorArgv));
+                        x.Drain(300);  // the floor client holds its key
+                      }
+                      size_t mark = x.Mark();
+                      const auto pressed = x.Press(kFloorKey);
+                      const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+                      Check(mapped.has_value(), "the floor client did not show its window");
+                      const XSession::Drawing drawn = x.WaitDrawn(mark, pressed, mapped->window);
+                      Check(drawn.ms >= 0, "the floor window was not drawn");
+                      samples.Add("floor_ms", drawn.ms);
+                      mark = x.Mark();
+                      x.Press(kFloorKey);
+                      Check(x.WaitFor(XSession::kUnmap, mapped->window, mark, kShowMs).has_value(),
+                            "the floor window stayed");
+                    }};
+  return InTurns(runs, launcherArgv, {ours, theirs});
 }
 
 int Matches(int runs, const std::string& text, const std::string& names, const Args& args) {
-  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
-    ShowLauncher(x, window);
-    TypeAndSettle(x, text);
-    size_t mark = x.Mark();
-    auto pressed = x.Press({XK_Return});
-    const XSession::Drawing ours = x.WaitDrawn(mark, pressed, window);
-    Check(ours.ms >= 0, "Return drew no matches");
-    samples.Add("ours_ms", ours.ms);
-    samples.Add("rectangles", ours.rectangles);
-    HideLauncher(x, window);
-
-    const pid_t rofi = StartDrawn(x, rofiArgv, names.c_str());
-    TypeAndSettle(x, text.substr(0, text.size() - 1));
-    mark = x.Mark();
-    pressed = x.Press({static_cast<xcb_keysym_t>(text.back())});
-    const XSession::Drawing theirs = x.WaitDrawn(mark, pressed);
-    Check(theirs.ms >= 0, "rofi did not redraw");
-    samples.Add("rofi_ms", theirs.ms);
-    bench::Stop(rofi);
-    return true;
-  });
+  const auto [launcherArgv, rofiArgv] = TwoCommands(args);
+  const Side ours{{"ours_ms", "rectangles"}, [&](XSession& x, xcb_window_t window, Samples& samples) {
+                    ShowLauncher(x, window);
+                    TypeAndSettle(x, text);
+                    const size_t mark = x.Mark();
+                    const auto pressed = x.Press({XK_Return});
+                    const XSession::Drawing drawn = x.WaitDrawn(mark, pressed, window);
+                    Check(drawn.ms >= 0, "Return drew no matches");
+                    samples.Add("ours_ms", drawn.ms);
+                    samples.Add("rectangles", drawn.rectangles);
+                    HideLauncher(x, window);
+                  }};
+  const Side theirs{{"rofi_ms"}, [&](XSession& x, xcb_window_t, Samples& samples) {
+                      const auto rofi = StartDrawn(x, rofiArgv, names.c_str());
+                      TypeAndSettle(x, text.substr(0, text.size() - 1));
+                      const size_t mark = x.Mark();
+                      const auto pressed = x.Press({static_cast<xcb_keysym_t>(text.back())});
+                      const XSession::Drawing drawn = x.WaitDrawn(mark, pressed);
+                      Check(drawn.ms >= 0, "rofi did not redraw");
+                      samples.Add("rofi_ms", drawn.ms);
+                    }};
+  return InTurns(runs, launcherArgv, {ours, theirs});
 }
 
 // Presses Return and waits for the stopwatch program's note; milliseconds
@@ -222,7 +276,8 @@ int Matches(int runs, const std::string& text, const std::string& names, const A
 double ReturnToStarted(XSession& x, const std::string& file) {
   std::filesystem::remove(file);
   const auto pressed = x.Press({XK_Return});
-  const auto deadline = pressed + std::chrono::seconds(5);
+  const auto deadline = pressed + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double, std::milli>(kLaunchMs * bench::LoadFactor()));
   while (!std::filesystem::exists(file)) {
     Check(Clock::now() < deadline, "the launched program never ran");
     Sleep(0.1);
@@ -233,48 +288,46 @@ double ReturnToStarted(XSession& x, const std::string& file) {
 }
 
 int Launch(int runs, const std::string& text, const std::string& file, const Args& args) {
-  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args&, const Args& rofiArgv, Samples& samples) {
-    ShowLauncher(x, window);
-    TypeAndSettle(x, text);
-    const size_t mark = x.Mark();
-    samples.Add("ours_ms", ReturnToStarted(x, file));
-    // The launch overlay shows for three seconds; the next run starts once it has gone.
-    const auto overlay = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
-    Check(overlay.has_value(), "no launch overlay");
-    Check(x.WaitFor(XSession::kUnmap, overlay->window, mark, 2 * kShowMs).has_value(), "the overlay stayed");
-
-    const pid_t rofi = StartDrawn(x, rofiArgv);
-    TypeAndSettle(x, text);
-    samples.Add("rofi_ms", ReturnToStarted(x, file));
-    bench::Stop(rofi);
-    return true;
-  });
+  const auto [launcherArgv, rofiArgv] = TwoCommands(args);
+  const Side ours{{"ours_ms"}, [&](XSession& x, xcb_window_t window, Samples& samples) {
+                    ShowLauncher(x, window);
+                    TypeAndSettle(x, text);
+                    const size_t mark = x.Mark();
+                    samples.Add("ours_ms", ReturnToStarted(x, file));
+                    // The launch overlay shows for three seconds; the next run starts once it has gone.
+                    const auto overlay = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+                    Check(overlay.has_value(), "no launch overlay");
+                    Check(x.WaitFor(XSession::kUnmap, overlay->window, mark, 2 * kShowMs).has_value(),
+                          "the overlay stayed");
+                  }};
+  const Side theirs{{"rofi_ms"}, [&](XSession& x, xcb_window_t, Samples& samples) {
+                      const auto rofi = StartDrawn(x, rofiArgv);
+                      TypeAndSettle(x, text);
+                      samples.Add("rofi_ms", ReturnToStarted(x, file));
+                    }};
+  return InTurns(runs, launcherArgv, {ours, theirs});
 }
 
 int Second(int runs, const Args& args) {
-  return InTurns(runs, args, [&](XSession& x, xcb_window_t window, const Args& launcherArgv, const Args& floorArgv,
-                                 Samples& samples) {
-    size_t mark = x.Mark();
-    auto start = Clock::now();
-    const pid_t second = bench::Spawn(launcherArgv);
-    const auto shown = x.WaitFor(XSession::kMap, window, mark, 3000);
-    if (!shown) {
-      std::printf("ours_ms unavailable (a second start does not show the running launcher)\n");
-      return false;
-    }
-    samples.Add("ours_ms", bench::MsBetween(start, shown->at));
-    HideLauncher(x, window);
-    bench::Stop(second);
-
-    mark = x.Mark();
-    start = Clock::now();
-    const pid_t floor = bench::Spawn({floorArgv[0], "--shown"});
-    const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
-    Check(mapped.has_value(), "the floor client did not show its window");
-    samples.Add("floor_ms", bench::MsBetween(start, mapped->at));
-    bench::Stop(floor);
-    return true;
-  });
+  const auto [launcherArgv, floorArgv] = TwoCommands(args);
+  const Side ours{{"ours_ms"}, [&](XSession& x, xcb_window_t window, Samples& samples) {
+                    const size_t mark = x.Mark();
+                    const auto start = Clock::now();
+                    const Running second(bench::Spawn(launcherArgv));
+                    const auto shown = x.WaitFor(XSession::kMap, window, mark, kHandOverMs);
+                    Check(shown.has_value(), "a second start did not show the running launcher");
+                    samples.Add("ours_ms", bench::MsBetween(start, shown->at));
+                    HideLauncher(x, window);
+                  }};
+  const Side theirs{{"floor_ms"}, [&](XSession& x, xcb_window_t, Samples& samples) {
+                      const size_t mark = x.Mark();
+                      const auto start = Clock::now();
+                      const Running floor(bench::Spawn({floorArgv[0], "--shown"}));
+                      const auto mapped = x.WaitFor(XSession::kMap, 0, mark, kShowMs);
+                      Check(mapped.has_value(), "the floor client did not show its window");
+                      samples.Add("floor_ms", bench::MsBetween(start, mapped->at));
+                    }};
+  return InTurns(runs, launcherArgv, {ours, theirs});
 }
 
 int Usage() {
@@ -305,6 +358,7 @@ int main(int argc, char** argv) {
     if (mode == "matches" && after.size() > 2) return Matches(runs, after[0], after[1], Args(after.begin() + 2, after.end()));
     if (mode == "launch" && after.size() > 2) return Launch(runs, after[0], after[1], Args(after.begin() + 2, after.end()));
   } catch (const std::exception& e) {
+    std::printf("error %s\n", e.what());
     std::fprintf(stderr, "xwatch %s: %s\n", mode.c_str(), e.what());
     bench::StopAll();
     return 1;

@@ -554,29 +554,12 @@ void Listbox::Sort() {
   const size_t count = data.rows.size();
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), size_t{0});
-  // The order of the case-folded texts. Texts all in ASCII fold to their
-  // lower case and compare byte by byte in that same order, without Qt's
-  // text; any other text is folded by Qt.
-  const auto text = [&](size_t i) -> const std::string& { return data.rows[i].Text(static_cast<size_t>(column)); };
-  const auto byKeys = [&](auto fold) {
-    std::vector<decltype(fold(text(0)))> keys;
-    keys.reserve(count);
-    for (size_t i = 0; i < count; ++i) keys.push_back(fold(text(i)));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-  };
-  const bool ascii = std::all_of(order.begin(), order.end(), [&](size_t i) {
-    return std::all_of(text(i).begin(), text(i).end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  });
-  if (count == 0) {
-  } else if (ascii) {
-    byKeys([](const std::string& t) {
-      std::string lower(t);
-      for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      return lower;
-    });
-  } else {
-    byKeys([](const std::string& t) { return QString::fromStdString(t).toCaseFolded(); });
+  // Letter case aside: the order of the case-folded texts.
+  std::vector<QString> keys(count);
+  for (size_t i = 0; i < count; ++i) {
+    keys[i] = QString::fromStdString(data.rows[i].Text(static_cast<size_t>(column))).toCaseFolded();
   }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
 
   const int32_t selected = ListIndex();
   std::vector<Row> sorted;

@@ -196,9 +196,9 @@ void SplitAlpha(QImage& pixels, QImage& mask) {
     QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
     QRgb* grey = reinterpret_cast<QRgb*>(mask.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      const QRgb px = line[x];
-      line[x] = px | 0xFF000000u;
-      grey[x] = 0xFF000000u | (255 - qAlpha(px)) * 0x010101u;  // the same level in red, green and blue
+      const int level = 255 - qAlpha(line[x]);
+      line[x] |= 0xFF000000u;
+      grey[x] = qRgb(level, level, level);
     }
   }
 }

@@ -85,20 +85,23 @@ e2e_setup() {
 # background painted by a short-lived client stays. Windows on it are watched
 # from the next program run on.
 e2e_start_xvfb() {
-  local numberFile="$E2E_TMP/xvfb.display" waited=0
+  local numberFile="$E2E_TMP/xvfb.display"
   E2E_EVENTS=
   rm -f "$numberFile"  # a number left by a display before is not this one's
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -br \
     3>"$numberFile" >"$E2E_TMP/logs/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  until [ -s "$numberFile" ]; do
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(tail -3 "$E2E_TMP/logs/xvfb.log")"
-    [ "$waited" -lt 200 ] || e2e_fail "Xvfb did not report its display"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  e2e_poll 20 e2e_xvfb_reported "$numberFile" || e2e_fail "Xvfb did not report its display"
   DISPLAY=":$(head -1 "$numberFile")"
   export DISPLAY
+}
+
+# e2e_xvfb_reported <file>: Xvfb has written its display number there; the
+# test fails at once when Xvfb has ended instead.
+e2e_xvfb_reported() {
+  [ -s "$1" ] && return 0
+  kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(tail -3 "$E2E_TMP/logs/xvfb.log")"
+  return 1
 }
 
 # The window manager, then an xterm in the top right corner (clear of the
@@ -147,16 +150,15 @@ e2e_spawn() {
 
 # TERM, a grace of two seconds, then KILL.
 e2e_stop() {
-  local pid=$1 i
+  local pid=$1
   kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
   kill -TERM "$pid" 2>/dev/null || true
-  for i in $(seq 20); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
+  e2e_poll 2 e2e_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+
+# e2e_ended <pid>: that process no longer runs.
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 e2e_cleanup() {
   local status=$? pid log
@@ -200,27 +202,39 @@ EOF
 
 # ---- Waiting ---------------------------------------------------------------
 
-# e2e_wait_file <path> [seconds]
-e2e_wait_file() {
-  local path=$1 limit=$(( ${2:-$E2E_TIMEOUT} * 10 )) i=0
-  until [ -e "$path" ]; do
-    [ "$i" -lt "$limit" ] || e2e_fail "no file $path after ${2:-$E2E_TIMEOUT}s"
-    sleep 0.1
+# e2e_poll [--ended <message>] <seconds> <command...>: runs the command every
+# twentieth of a second until it succeeds; fails (status 1) when it has not
+# after <seconds>, counted in tries, so that a command slowed down by a busy
+# machine stretches the wait rather than cutting it short. With --ended the
+# test fails with the message as soon as the program under test has ended.
+# Every wait of the tests goes through here.
+e2e_poll() {
+  local ended=
+  if [ "$1" = --ended ]; then
+    ended=$2
+    shift 2
+  fi
+  local tries=$(($1 * 20)) i=0
+  shift
+  until "$@"; do
+    [ -z "$ended" ] || [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "$ended"
+    [ "$i" -lt "$tries" ] || return 1
+    sleep 0.05
     i=$((i + 1))
   done
 }
 
-# e2e_wait_until <what> <command...>: runs the command every tenth of a
-# second until it succeeds; after E2E_TIMEOUT seconds the test fails, saying
-# what did not come to pass.
+# e2e_wait_file <path> [seconds]
+e2e_wait_file() {
+  e2e_poll "${2:-$E2E_TIMEOUT}" test -e "$1" || e2e_fail "no file $1 after ${2:-$E2E_TIMEOUT}s"
+}
+
+# e2e_wait_until <what> <command...>: the command succeeds; after E2E_TIMEOUT
+# seconds the test fails, saying what did not come to pass.
 e2e_wait_until() {
-  local what=$1 limit=$((E2E_TIMEOUT * 10)) i=0
+  local what=$1
   shift
-  until "$@"; do
-    [ "$i" -lt "$limit" ] || e2e_fail "$what: not so after ${E2E_TIMEOUT}s"
-    sleep 0.1
-    i=$((i + 1))
-  done
+  e2e_poll "$E2E_TIMEOUT" "$@" || e2e_fail "$what: not so after ${E2E_TIMEOUT}s"
 }
 
 # e2e_wait_window <xdotool search arguments...>: prints the id of the first
@@ -239,13 +253,9 @@ e2e_map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p';
 
 # e2e_wait_map_state <window id> <IsViewable|IsUnMapped|...>
 e2e_wait_map_state() {
-  local id=$1 wanted=$2 limit=$((E2E_TIMEOUT * 10)) i=0
-  until [ "$(e2e_map_state "$id")" = "$wanted" ]; do
-    [ "$i" -lt "$limit" ] || e2e_fail "window $id is $(e2e_map_state "$id"), not $wanted"
-    sleep 0.1
-    i=$((i + 1))
-  done
+  e2e_poll "$E2E_TIMEOUT" e2e_map_state_is "$1" "$2" || e2e_fail "window $1 is $(e2e_map_state "$1"), not $2"
 }
+e2e_map_state_is() { [ "$(e2e_map_state "$1")" = "$2" ]; }
 
 # ---- Input and what the user sees ------------------------------------------
 
@@ -327,14 +337,15 @@ e2e_watch_windows() {
   e2e_require xev xprop
   e2e_spawn xev -root -event substructure -event property
   E2E_EVENTS=$E2E_LAST_LOG
-  # xev listens once it reports a change of a root property.
-  local i=0
-  until grep -q '^PropertyNotify' "$E2E_EVENTS"; do
-    [ "$i" -lt 100 ] || e2e_fail "the window watcher did not start"
-    xprop -root -f _VANTOREK_E2E 8s -set _VANTOREK_E2E "$i"
-    sleep 0.05
-    i=$((i + 1))
-  done
+  e2e_poll 5 e2e_watcher_listens || e2e_fail "the window watcher did not start"
+}
+
+# e2e_watcher_listens: xev has reported a change of a root property; until
+# it does, the property is changed again.
+e2e_watcher_listens() {
+  grep -q '^PropertyNotify' "$E2E_EVENTS" && return 0
+  xprop -root -f _VANTOREK_E2E 8s -set _VANTOREK_E2E starting
+  return 1
 }
 
 # e2e_window_events [since]: the events logged so far (after the first
@@ -368,16 +379,17 @@ e2e_event_mark() { e2e_window_events | wc -l; }
 # e2e_wait_event <since> <extended regex> [seconds]: prints the first event
 # after <since> that matches. Gives up early when the program under test ends.
 e2e_wait_event() {
-  local since=$1 pattern=$2 seconds=${3:-$E2E_TIMEOUT} i=0 line
-  while :; do
-    line=$(e2e_window_events "$since" | grep -E -m1 -- "$pattern" || true)
-    [ -z "$line" ] || { printf '%s\n' "$line"; return 0; }
-    [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
-      e2e_fail "the program ended while waiting for $pattern"
-    [ "$i" -lt $((seconds * 20)) ] || e2e_fail "no window event $pattern after ${seconds}s"
-    sleep 0.05
-    i=$((i + 1))
-  done
+  local seconds=${3:-$E2E_TIMEOUT}
+  e2e_poll --ended "the program ended while waiting for $2" "$seconds" e2e_event_after "$1" "$2" ||
+    e2e_fail "no window event $2 after ${seconds}s"
+}
+
+# e2e_event_after <since> <extended regex>: prints the first event after
+# <since> that matches; fails when there is none yet.
+e2e_event_after() {
+  local line
+  line=$(e2e_window_events "$1" | grep -E -m1 -- "$2" || true)
+  [ -n "$line" ] && printf '%s\n' "$line"
 }
 
 # ---- The program under test ------------------------------------------------
@@ -426,12 +438,7 @@ e2e_alive() { kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is
 # exit status is in E2E_STATUS.
 E2E_STATUS=
 e2e_wait_end() {
-  local limit=$(( ${1:-$E2E_TIMEOUT} * 10 )) i=0
-  while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; do
-    [ "$i" -lt "$limit" ] || e2e_fail "the program did not end"
-    sleep 0.1
-    i=$((i + 1))
-  done
+  e2e_poll "${1:-$E2E_TIMEOUT}" e2e_ended "$E2E_PROGRAM_PID" || e2e_fail "the program did not end"
   E2E_STATUS=0
   wait "$E2E_PROGRAM_PID" 2>/dev/null || E2E_STATUS=$?
 }
@@ -472,13 +479,9 @@ e2e_hold_hot_key() {
 
 # e2e_wait_focus <window id>: the keyboard goes to that window.
 e2e_wait_focus() {
-  local limit=$((E2E_TIMEOUT * 20)) i=0
-  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(( $1 ))" ]; do
-    [ "$i" -lt "$limit" ] || e2e_fail "window $1 did not get the keyboard focus"
-    sleep 0.05
-    i=$((i + 1))
-  done
+  e2e_poll "$E2E_TIMEOUT" e2e_has_focus "$1" || e2e_fail "window $1 did not get the keyboard focus"
 }
+e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
 
 # e2e_show_launcher [hot key]: presses the hot key (Super+Return unless told)
 # and waits until the launcher window shows and has the keyboard.
@@ -555,17 +558,14 @@ e2e_other_windows() {
 # e2e_program_window <since> [seconds]: the first of e2e_other_windows, once
 # there is one.
 e2e_program_window() {
-  local limit=$(( ${2:-$E2E_TIMEOUT} * 20 )) i=0 id
-  while :; do
-    id=$(e2e_other_windows "$1")
-    id=${id%%$'\n'*}
-    [ -z "$id" ] || { printf '%s\n' "$id"; return 0; }
-    [ -z "$E2E_PROGRAM_PID" ] || kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
-      e2e_fail "the program ended while a window was awaited"
-    [ "$i" -lt "$limit" ] || e2e_fail "no new window after ${2:-$E2E_TIMEOUT}s"
-    sleep 0.05
-    i=$((i + 1))
-  done
+  e2e_poll --ended "the program ended while a window was awaited" "${2:-$E2E_TIMEOUT}" e2e_first_other_window "$1" ||
+    e2e_fail "no new window after ${2:-$E2E_TIMEOUT}s"
+}
+e2e_first_other_window() {
+  local id
+  id=$(e2e_other_windows "$1")
+  id=${id%%$'\n'*}
+  [ -n "$id" ] && printf '%s\n' "$id"
 }
 
 # e2e_more <number> <than>: succeeds when the first (a decimal) is larger.

@@ -46,10 +46,7 @@ world() {
   e2e_focus "$window"
   e2e_key super+Return
   e2e_type "ok"
-  for _ in $(seq 50); do
-    grep -q 'keysym 0x6b, k)' "$log" && break
-    sleep 0.1
-  done
+  e2e_poll 5 grep -q 'keysym 0x6b, k)' "$log" || true  # each key is checked below
   grep -q 'keysym 0xff0d, Return)' "$log" || e2e_fail "xev did not see Return"
   grep -q 'keysym 0x6f, o)' "$log" || e2e_fail "xev did not see o"
   grep -q 'keysym 0x6b, k)' "$log" || e2e_fail "xev did not see k"

@@ -1,6 +1,6 @@
-// The TIFF reader: the pixels written, uncompressed and LZW, RGB and RGBA,
-// either byte order and several strips; other kinds of TIFF left to Qt's
-// plug-in; broken files refused.
+// The TIFF reader: the pixels written, uncompressed and LZW, RGB and RGBA
+// with straight or premultiplied alpha, either byte order and several
+// strips; other kinds of TIFF left to Qt's plug-in; broken files refused.
 #include <QBuffer>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -26,6 +26,17 @@ QByteArray Written(const QImage& image, int compression) {
   return bytes;
 }
 
+// Where the value of the first field with this tag lies in a little-endian
+// file as Qt writes it; -1 when it has none.
+int ValueAt(const QByteArray& file, quint16 tag) {
+  const auto directory = static_cast<int>(qFromLittleEndian<quint32>(file.constData() + 4));
+  for (int i = 0; i < qFromLittleEndian<quint16>(file.constData() + directory); ++i) {
+    const int entry = directory + 2 + i * 12;
+    if (qFromLittleEndian<quint16>(file.constData() + entry) == tag) return entry + 8;
+  }
+  return -1;
+}
+
 // Colours that change from pixel to pixel, so that LZW finds little to share
 // and its table fills up, with alpha from clear to solid.
 QImage Noise(int width, int height, QImage::Format format) {
@@ -45,7 +56,10 @@ QImage Gradient(int width, int height, QImage::Format format) {
 }
 
 // Exactly the pixels written. (Qt's own plug-in reads half-transparent
-// pixels darker than they were written: it premultiplies them twice.)
+// pixels darker than they were written: it premultiplies them twice.) Qt
+// writes an image of premultiplied pixels as they are, its alpha said to be
+// associated, as Apple's tools write theirs: read as straight alpha, their
+// half-transparent colours would come out darker.
 TEST(PlainTiff, ReadsThePixelsWritten) {
   struct Case {
     const char* what;
@@ -54,12 +68,19 @@ TEST(PlainTiff, ReadsThePixelsWritten) {
       {"RGBA gradient", Gradient(473, 276, QImage::Format_ARGB32)},
       {"RGB gradient", Gradient(100, 37, QImage::Format_RGB32)},
       {"RGBA noise", Noise(256, 256, QImage::Format_ARGB32)},
+      {"premultiplied RGBA gradient",
+       Gradient(473, 276, QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
       {"RGB noise", Noise(37, 23, QImage::Format_RGB32)},
       {"one pixel", Noise(1, 1, QImage::Format_ARGB32)},
   };
   for (const Case& c : cases) {
     for (const int compression : {0, 1}) {
       const QByteArray file = Written(c.image, compression);
+      if (c.image.format() == QImage::Format_ARGB32_Premultiplied) {
+        const int extraSamples = ValueAt(file, 338);
+        ASSERT_TRUE(extraSamples >= 0 && qFromLittleEndian<quint16>(file.constData() + extraSamples) == 1)
+            << c.what << ": the file's alpha is not said to be associated";
+      }
       const QImage ours = ReadPlainTiff(file);
       ASSERT_FALSE(ours.isNull()) << c.what << ", compression " << compression;
       EXPECT_EQ(ours.hasAlphaChannel(), c.image.hasAlphaChannel()) << c.what;
@@ -67,6 +88,18 @@ TEST(PlainTiff, ReadsThePixelsWritten) {
           << c.what << ", compression " << compression;
     }
   }
+}
+
+// A premultiplied colour beyond its alpha, which a careless writer leaves,
+// is held to the alpha: drawn as it is, it would overflow when blended.
+TEST(PlainTiff, PremultipliedColoursStayWithinTheirAlpha) {
+  QImage image(2, 1, QImage::Format_ARGB32_Premultiplied);  // setPixel takes its pixels as they are here
+  image.setPixel(0, 0, qRgba(200, 100, 20, 100));
+  image.setPixel(1, 0, qRgba(255, 255, 255, 0));
+  const QImage ours = ReadPlainTiff(Written(image, 1));
+  ASSERT_EQ(ours.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(ours.pixel(0, 0), qRgba(100, 100, 20, 100));
+  EXPECT_EQ(ours.pixel(1, 0), qRgba(0, 0, 0, 0));
 }
 
 // A file made by hand: big-endian, two strips of one row each, RGB.
@@ -143,16 +176,8 @@ TEST_F(TiffPictureTest, PixelsAndAlphaComeApart) {
 
 TEST(PlainTiff, BrokenFilesAreRefused) {
   const QByteArray good = Written(Gradient(40, 30, QImage::Format_ARGB32), 1);
-  const auto at = [&](int offset) { return qFromLittleEndian<quint32>(good.constData() + offset); };
-  const quint32 directory = at(4);
-  // The value of the first field with this tag.
-  const auto field = [&](quint16 tag) {
-    for (int i = 0; i < qFromLittleEndian<quint16>(good.constData() + directory); ++i) {
-      const int entry = static_cast<int>(directory) + 2 + i * 12;
-      if (qFromLittleEndian<quint16>(good.constData() + entry) == tag) return entry + 8;
-    }
-    return -1;
-  };
+  const quint32 directory = qFromLittleEndian<quint32>(good.constData() + 4);
+  const auto field = [&](quint16 tag) { return ValueAt(good, tag); };
   auto changed = [&](int offset, quint32 value) {
     QByteArray bytes = good;
     qToLittleEndian(value, bytes.data() + offset);
