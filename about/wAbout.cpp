@@ -9,10 +9,10 @@
 #include "codebase/mGeneralSettings.h"
 #include "controls/Pictures.h"
 #include "controls/RankedRow.h"
-#include "platform/database.h"
-#include "platform/folderitem.h"
-#include "platform/screen.h"
-#include "platform/thread.h"
+#include "platform/core/database.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/thread.h"
+#include "platform/widgets/screen.h"
 
 using namespace platform;
 

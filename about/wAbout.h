@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "controls/AutoButton.h"
-#include "platform/controls.h"
-#include "platform/listbox.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/core/text.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/standard_controls.h"
+#include "platform/widgets/window.h"
 
 class wAbout : public platform::Window {
  public:

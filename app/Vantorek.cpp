@@ -3,7 +3,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "launcher/wMain.h"
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 Vantorek::Vantorek() = default;
 

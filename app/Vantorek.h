@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/application.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
+#include "platform/widgets/application.h"
 
 class myHotkey;
 class OverlayLaunched;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's one menu bar: a File menu with the quit item and an Edit menu
 // with the standard editing items.
-#include "platform/menu.h"
+#include "platform/widgets/menu.h"
 
 class mMenu : public platform::MenuItem {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // The program's identity texts and its version text.
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace mProgramInfo {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/start.h"
+#include "platform/start/start.h"
 
 // A start while the program runs for the same settings folder hands over to
 // the running copy and ends, before anything of the window system is loaded;

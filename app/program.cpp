@@ -1,6 +1,6 @@
 #include "app/Vantorek.h"
 #include "app/mMenu.h"
-#include "platform/start.h"
+#include "platform/start/start.h"
 
 int VantorekProgram(int argc, char** argv, int laterStarts) {
   platform::InitPlatform(argc, argv);

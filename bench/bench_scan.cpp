@@ -9,7 +9,7 @@
 #include "app/Vantorek.h"
 #include "bench/bench_support.h"
 #include "launcher/wMain.h"
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 // Every operation opens its own connection and lets it go at its end.
 #include <cstdint>
 
-#include "platform/database.h"
+#include "platform/core/database.h"
 
 namespace mCodeBaseCsh {
 

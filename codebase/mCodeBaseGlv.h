@@ -3,7 +3,7 @@
 // window-position record carried between the statistics window and the cache.
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace mCodeBaseGlv {
 

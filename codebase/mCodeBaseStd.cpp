@@ -4,12 +4,12 @@
 #include "app/mProgramInfo.h"
 #include "codebase/mCodeBaseCsh.h"
 #include "codebase/mCodeBaseGlv.h"
-#include "platform/date.h"
-#include "platform/dialog.h"
-#include "platform/folderitem.h"
-#include "platform/picture.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/core/date.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/graphics.h"
+#include "platform/core/picture.h"
+#include "platform/widgets/dialog.h"
+#include "platform/widgets/screen.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 // the window transition.
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace platform {
 class Window;

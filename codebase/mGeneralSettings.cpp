@@ -2,7 +2,7 @@
 
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two preferences (launcher window's opening position, hot-key choice)
 // and their small tagged settings file.
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace mGeneralSettings {
 

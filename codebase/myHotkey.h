@@ -3,7 +3,7 @@
 // shows the launcher window.
 #include <cstdint>
 
-#include "platform/hotkey.h"
+#include "platform/widgets/hotkey.h"
 
 class myHotkey : public platform::HotKeyListener {
  protected:

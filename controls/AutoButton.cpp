@@ -1,8 +1,8 @@
 #include "controls/AutoButton.h"
 
 #include "controls/Pictures.h"
-#include "platform/graphics.h"
-#include "platform/thread.h"
+#include "platform/core/graphics.h"
+#include "platform/core/thread.h"
 
 using namespace platform;
 

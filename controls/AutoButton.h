@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/controls.h"
-#include "platform/picture.h"
-#include "platform/text.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/widgets/standard_controls.h"
 
 class AutoButton : public platform::Canvas {
  public:

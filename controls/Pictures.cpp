@@ -1,7 +1,7 @@
 #include "controls/Pictures.h"
 
-#include "platform/application.h"
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
+#include "platform/widgets/application.h"
 
 using platform::Picture;
 using platform::Ref;

@@ -2,7 +2,7 @@
 // The pictures of the bundle's Resources folder, one accessor each: a picture
 // is read at the first call that finds its file and shared from then on; a
 // missing file gives nil and is looked for again at the next call.
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 platform::Ref<platform::Picture> qorvLogo200();
 platform::Ref<platform::Picture> searchclearicon();

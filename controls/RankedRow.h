@@ -4,7 +4,7 @@
 // taken from the current record of the cache's fetch of all applications.
 #include <cstdint>
 
-#include "platform/database.h"
-#include "platform/listbox.h"
+#include "platform/core/database.h"
+#include "platform/widgets/listbox.h"
 
 void AddRankedRow(platform::Listbox& list, int32_t rank, const platform::RecordSet& record);

@@ -6,8 +6,8 @@
 #include "codebase/mGeneralSettings.h"
 #include "controls/AutoButton.h"
 #include "controls/Pictures.h"
-#include "platform/application.h"
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
+#include "platform/widgets/application.h"
 
 using namespace platform;
 

@@ -7,14 +7,14 @@
 // at start-up, hidden, shown by the hot key, reset at every activation.
 #include <cstdint>
 
-#include "platform/controls.h"
-#include "platform/graphics.h"
-#include "platform/listbox.h"
-#include "platform/menu.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/core/graphics.h"
+#include "platform/core/picture.h"
+#include "platform/core/ref.h"
+#include "platform/core/text.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/menu.h"
+#include "platform/widgets/standard_controls.h"
+#include "platform/widgets/window.h"
 
 class AutoButton;
 

@@ -1,7 +1,7 @@
 // Keys, focus and list picks of the launcher window.
 #include "codebase/mCodeBaseStd.h"
 #include "launcher/wMain.h"
-#include "platform/keyboard.h"
+#include "platform/widgets/keyboard.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 #include "codebase/mCodeBaseCsh.h"
 #include "controls/RankedRow.h"
 #include "launcher/wMain.h"
-#include "platform/folderitem.h"
-#include "platform/thread.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/thread.h"
 
 using namespace platform;
 

@@ -5,8 +5,8 @@
 #include "launcher/wMain.h"
 #include "overlay/OverlayLaunched.h"
 #include "overlay/tOvlOpen.h"
-#include "platform/folderitem.h"
-#include "platform/thread.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/thread.h"
 
 using namespace platform;
 

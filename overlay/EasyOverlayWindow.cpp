@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/thread.h"
+#include "platform/core/graphics.h"
+#include "platform/core/thread.h"
+#include "platform/widgets/keyboard.h"
 
 using platform::CGContext;
 using platform::CGMakePoint;

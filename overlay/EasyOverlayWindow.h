@@ -14,10 +14,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/overlay.h"
-#include "platform/picture.h"
-#include "platform/ref.h"
-#include "platform/text.h"
+#include "platform/core/picture.h"
+#include "platform/core/ref.h"
+#include "platform/core/text.h"
+#include "platform/widgets/overlay.h"
 
 class EasyOverlayWindow : public platform::OverlayWindow {
  public:

@@ -1,26 +1,14 @@
 # nm -C on each shipped file (EXECUTABLE and PROGRAM) shows none of the names that
 # test code goes by: the doubles and recorders of the platform's testing
 # library (TESTING), all in platform::test, the way they are put in place,
-# any recorder, and the test switches that once lived in the program. The
-# testing library itself must show such names, or the check would see
-# nothing anywhere.
+# and any recorder. The testing library itself must show such names, or the
+# check would see nothing anywhere.
 set(test_code_names
   "platform::test::"
   "StandIn<"
   "Service<[^>]*>::Replace\\("
   "[Rr]ecorder"
-  "::Record\\("
-  "::g_test"
-  "::g_delayScale$"
-  "::g_override$"
-  "::g_executableOverride$"
-  "::g_pretendCapable$"
-  "::g_recorder$"
-  "::g_popUps$"
-  "::g_urls$"
-  "::g_beeps$"
-  "::g_fixed$"
-  "::g_log$")
+  "::Record\\(")
 cmake_policy(SET CMP0007 NEW)
 set(SHIPPED ${EXECUTABLE} ${PROGRAM})
 list(JOIN test_code_names "|" pattern)

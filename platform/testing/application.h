@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/application.h"
 
 namespace platform::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A clock that stands still.
-#include "platform/date.h"
+#include "platform/core/date.h"
 #include "platform/testing/stand_in.h"
 
 namespace platform::test {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/dialog.h"
 
 namespace platform::test {
 

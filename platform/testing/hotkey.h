@@ -4,8 +4,8 @@
 // window system.
 #include <cstdint>
 
-#include "platform/hotkey.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/hotkey.h"
 
 namespace platform::test {
 

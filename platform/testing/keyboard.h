@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/keyboard.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/keyboard.h"
 
 class QObject;
 

@@ -3,8 +3,8 @@
 // at once, as if the user chose nothing.
 #include <vector>
 
-#include "platform/menu.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/menu.h"
 
 namespace platform::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/overlay.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/overlay.h"
 
 namespace platform::test {
 

@@ -3,8 +3,8 @@
 // any other screen as the window system has it.
 #include <cstdint>
 
-#include "platform/screen.h"
 #include "platform/testing/stand_in.h"
+#include "platform/widgets/screen.h"
 
 namespace platform::test {
 

@@ -5,7 +5,7 @@
 // reverse order of their making.
 #include <cstdlib>
 
-#include "platform/service.h"
+#include "platform/core/service.h"
 
 namespace platform::test {
 

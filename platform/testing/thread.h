@@ -1,8 +1,8 @@
 #pragma once
 // Delays scaled down (the three-second waits made short), waited as the
 // platform waits them.
+#include "platform/core/thread.h"
 #include "platform/testing/stand_in.h"
-#include "platform/thread.h"
 
 namespace platform::test {
 

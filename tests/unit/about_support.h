@@ -15,8 +15,8 @@
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
-#include "platform/database.h"
-#include "platform/folderitem.h"
+#include "platform/core/database.h"
+#include "platform/core/folderitem.h"
 #include "tests/unit/gui_support.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 #include "tests/unit/support.h"
 
 namespace testsupport {

@@ -13,9 +13,9 @@
 
 #include "codebase/mCodeBaseStd.h"
 #include "overlay/OverlayLaunched.h"
-#include "platform/database.h"
-#include "platform/keyboard.h"
+#include "platform/core/database.h"
 #include "platform/testing/keyboard.h"
+#include "platform/widgets/keyboard.h"
 #include "tests/unit/launcher_support.h"
 
 namespace testsupport {

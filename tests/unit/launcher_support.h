@@ -10,7 +10,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "launcher/wMain.h"
-#include "platform/database.h"
+#include "platform/core/database.h"
 #include "tests/unit/gui_support.h"
 
 namespace testsupport {

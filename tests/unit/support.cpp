@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "codebase/mCodeBaseStd.h"
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 
 namespace testsupport {
 

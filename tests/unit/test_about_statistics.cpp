@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/widgets/standard_controls.h"
 #include "tests/unit/about_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "app/mMenu.h"
-#include "platform/menu.h"
 #include "platform/testing/window.h"
+#include "platform/widgets/menu.h"
 #include "tests/unit/about_support.h"
 
 namespace {

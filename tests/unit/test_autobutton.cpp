@@ -8,7 +8,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/Pictures.h"
-#include "platform/graphics.h"
+#include "platform/core/graphics.h"
 #include "tests/unit/gui_support.h"
 
 using namespace platform;

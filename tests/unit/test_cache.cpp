@@ -9,7 +9,7 @@
 #include "codebase/mCodeBaseCsh.h"
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
-#include "platform/date.h"
+#include "platform/core/date.h"
 #include "platform/testing/date.h"
 #include "tests/unit/support.h"
 

@@ -3,7 +3,7 @@
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
 #include "codebase/myHotkey.h"
-#include "platform/hotkey.h"
+#include "platform/widgets/hotkey.h"
 #include "tests/unit/support.h"
 
 using platform::HotKey;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <utility>
 
-#include "platform/application.h"
-#include "platform/keyboard.h"
-#include "platform/overlay.h"
 #include "platform/testing/keyboard.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/keyboard.h"
+#include "platform/widgets/overlay.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/start.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
+#include "platform/start/start.h"
 #include "tests/unit/launcher_support.h"
 
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "controls/AutoButton.h"
-#include "platform/menu.h"
+#include "platform/core/thread.h"
 #include "platform/testing/keyboard.h"
 #include "platform/testing/menu.h"
-#include "platform/thread.h"
+#include "platform/widgets/menu.h"
 #include "tests/unit/launch_support.h"
 
 namespace fs = std::filesystem;

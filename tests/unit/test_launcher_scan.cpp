@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 #include "tests/unit/launcher_support.h"
 
 namespace fs = std::filesystem;

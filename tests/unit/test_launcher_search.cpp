@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 #include "tests/unit/launch_support.h"
 
 namespace fs = std::filesystem;

@@ -13,10 +13,10 @@
 #include "app/mMenu.h"
 #include "controls/AutoButton.h"
 #include "controls/Pictures.h"
-#include "platform/application.h"
-#include "platform/hotkey.h"
 #include "platform/testing/application.h"
 #include "platform/testing/window.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/hotkey.h"
 #include "tests/unit/launcher_support.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "about/wAbout.h"
 #include "app/mMenu.h"
-#include "platform/controls.h"
+#include "platform/widgets/standard_controls.h"
 #include "tests/unit/launcher_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 #include "tests/unit/support.h"
 
 namespace {

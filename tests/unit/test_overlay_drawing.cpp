@@ -12,11 +12,11 @@
 #include <sstream>
 
 #include "overlay/EasyOverlayWindow.h"
-#include "platform/application.h"
-#include "platform/keyboard.h"
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 #include "platform/testing/keyboard.h"
 #include "platform/testing/overlay.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/keyboard.h"
 
 using platform::test::ContextCall;
 

@@ -7,10 +7,10 @@
 
 #include "overlay/OverlayLaunched.h"
 #include "overlay/tOvlOpen.h"
-#include "platform/keyboard.h"
+#include "platform/core/thread.h"
 #include "platform/testing/keyboard.h"
 #include "platform/testing/overlay.h"
-#include "platform/thread.h"
+#include "platform/widgets/keyboard.h"
 #include "tests/unit/support.h"
 
 using platform::test::ContextCall;

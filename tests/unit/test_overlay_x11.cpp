@@ -31,7 +31,7 @@
 #include "app/Vantorek.h"
 #include "overlay/OverlayLaunched.h"
 #include "overlay/tOvlOpen.h"
-#include "platform/thread.h"
+#include "platform/core/thread.h"
 
 extern char** environ;
 

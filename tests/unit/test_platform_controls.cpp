@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/keyboard.h"
 #include "platform/testing/keyboard.h"
+#include "platform/widgets/keyboard.h"
+#include "platform/widgets/standard_controls.h"
 #include "tests/unit/gui_support.h"
 
 namespace {

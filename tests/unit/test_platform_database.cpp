@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/database.h"
+#include "platform/core/database.h"
 #include "tests/unit/support.h"
 
 using platform::Database;

@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 
-#include "platform/font.h"
+#include "platform/core/font.h"
 #include "tests/unit/support.h"
 
 namespace {

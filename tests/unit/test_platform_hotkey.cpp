@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/hotkey.h"
 #include "platform/testing/hotkey.h"
+#include "platform/widgets/hotkey.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hotkey.h"
+#include "platform/widgets/hotkey.h"
 
 extern char** environ;
 

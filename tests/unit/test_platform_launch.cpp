@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/folderitem.h"
+#include "platform/core/folderitem.h"
 #include "tests/unit/support.h"
 
 using testsupport::FileExists;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/widgets/standard_controls.h"
 #include "tests/unit/gui_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QRegion>
 #include <cmath>
 
-#include "platform/graphics.h"
-#include "platform/picture.h"
+#include "platform/core/graphics.h"
+#include "platform/core/picture.h"
 #include "tests/unit/support.h"
 
 namespace {

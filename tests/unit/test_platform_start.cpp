@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/start.h"
+#include "platform/start/start.h"
 #include "tests/unit/support.h"
 
 namespace fs = std::filesystem;

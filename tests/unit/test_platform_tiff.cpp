@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/tiff.h"
+#include "platform/core/picture.h"
+#include "platform/core/tiff.h"
 #include "tests/unit/support.h"
 
 namespace {

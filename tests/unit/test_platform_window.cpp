@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/menu.h"
 #include "platform/testing/window.h"
-#include "platform/transition.h"
+#include "platform/widgets/menu.h"
+#include "platform/widgets/standard_controls.h"
+#include "platform/widgets/transition.h"
 #include "tests/unit/gui_support.h"
 
 namespace {

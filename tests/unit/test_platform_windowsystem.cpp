@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windowsystem.h"
+#include "platform/widgets/windowsystem.h"
 
 namespace {
 

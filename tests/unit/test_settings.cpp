@@ -10,8 +10,8 @@
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mCodeBaseStd.h"
 #include "codebase/mGeneralSettings.h"
-#include "platform/folderitem.h"
-#include "platform/ref.h"
+#include "platform/core/folderitem.h"
+#include "platform/core/ref.h"
 #include "tests/unit/support.h"
 
 using mCodeBaseStd::fParseXMLTypeFile;

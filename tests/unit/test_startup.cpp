@@ -5,7 +5,7 @@
 #include "app/mProgramInfo.h"
 #include "codebase/mCodeBaseGlv.h"
 #include "codebase/mGeneralSettings.h"
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 #include "tests/unit/support.h"
 
 namespace fs = std::filesystem;

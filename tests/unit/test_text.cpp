@@ -2,7 +2,7 @@
 // real-to-integer conversion, and whole numbers brought into 32 bits.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 using namespace platform;
 

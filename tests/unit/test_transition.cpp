@@ -9,7 +9,7 @@
 
 #include "codebase/mCodeBaseStd.h"
 #include "platform/testing/window.h"
-#include "platform/window.h"
+#include "platform/widgets/window.h"
 #include "tests/unit/gui_support.h"
 
 namespace {

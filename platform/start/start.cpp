@@ -1,0 +1,361 @@
+#include "platform/start/start.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWaitingStarts = 16;
+// How long a start waits in all: for its turn, for room in the running
+// copy's queue, and for its answer.
+constexpr std::chrono::milliseconds kPatience{5000};
+// Between two tries for a turn or for room in the queue.
+constexpr int kRetryMilliseconds = 2;
+// The running copy's answer: the launcher is shown.
+constexpr char kLauncherShown = 's';
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// FNV-1a: a short, stable name for a folder's path of any length.
+std::string HashOf(std::string_view folder) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : folder) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  char name[17];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+std::string ErrorText() { return std::strerror(errno); }
+
+// A real folder, not a link, that this user owns and may write in, and
+// nobody else may: no one else can put anything there.
+bool OursAlone(const std::string& folder, mode_t* mode = nullptr) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if (mode) *mode = st.st_mode & 07777;
+  return (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A folder made for the meeting where the session gives none and the
+// settings folder is shared: $TMPDIR (else /tmp)/vantorek-UID, mode 0700.
+// Anyone may have made that name first; empty unless it is ours alone.
+std::string PrivateFolder() {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string folder = (temporary && temporary[0] == '/' ? WithoutTrailingSlashes(temporary) : "/tmp") +
+                             "/vantorek-" + std::to_string(::geteuid());
+  ::mkdir(folder.c_str(), 0700);
+  mode_t mode = 0;
+  return OursAlone(folder, &mode) && mode == 0700 ? folder : "";
+}
+
+struct Place {
+  std::string lockPath;
+  Descriptor lock;
+  sockaddr_un address{};
+  std::string socketPath() const { return address.sun_path; }
+};
+
+// The socket's address in a folder, under a shorter name where the usual one
+// makes the path too long for an address; none when even that does not fit.
+std::optional<sockaddr_un> SocketAddressIn(const std::string& folder, const std::string& hash) {
+  for (const std::string& name : {"vantorek-" + hash + ".socket", "v-" + hash}) {
+    const std::string path = folder + "/" + name;
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) continue;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    return address;
+  }
+  return std::nullopt;
+}
+
+// The meeting place in a folder of ours alone: the socket's address and the
+// lock file, opened (made mode 0600, a regular file of ours, never one a link
+// leads to). None when the folder is not ours alone, the lock is not ours,
+// or no name of the socket fits an address.
+std::optional<Place> PlaceIn(const std::string& folder, const std::string& hash) {
+  if (folder.empty() || !OursAlone(folder)) return std::nullopt;
+  const std::optional<sockaddr_un> address = SocketAddressIn(folder, hash);
+  if (!address) return std::nullopt;
+  Place place{folder + "/vantorek-" + hash + ".lock", Descriptor(), *address};
+  place.lock.reset(::open(place.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  struct stat st {};
+  if (place.lock.get() < 0 || ::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::geteuid() || ::fchmod(place.lock.get(), 0600) != 0)
+    return std::nullopt;
+  return place;
+}
+
+// Where the copies of one user meet: the runtime folder the session gives,
+// else the settings folder (made here when missing, as start-up would), else
+// a private folder; the first of them that is ours alone and holds a place.
+std::optional<Place> MeetingPlace(const std::string& settings) {
+  const std::string hash = HashOf(settings);
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+    if (auto place = PlaceIn(WithoutTrailingSlashes(runtime), hash)) return place;
+  ::mkdir(settings.c_str(), 0700);
+  if (auto place = PlaceIn(settings, hash)) return place;
+  return PlaceIn(PrivateFolder(), hash);
+}
+
+int NewSocket(int flags) { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0); }
+
+const sockaddr* Address(const sockaddr_un& address) { return reinterpret_cast<const sockaddr*>(&address); }
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void Pause() { ::poll(nullptr, 0, kRetryMilliseconds); }
+
+// Waits for the lock until the deadline. False when it did not come, errno
+// telling why.
+bool TakeTurn(int lock, Clock::time_point deadline) {
+  while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (Clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    Pause();
+  }
+  return true;
+}
+
+// The running copy's process, kept in the lock file from when it takes the
+// place, for the starts that cannot reach it to name it.
+bool RecordCopy(int lock) {
+  const std::string pid = std::to_string(::getpid());
+  return ::ftruncate(lock, 0) == 0 && ::pwrite(lock, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+}
+
+std::string RecordedCopy(int lock) {
+  char pid[16] = {};
+  return ::pread(lock, pid, sizeof pid - 1, 0) > 0 ? pid : "unknown";
+}
+
+std::string Silence(const std::string& process) { return "the running copy (process " + process + ") does not answer"; }
+
+StartClaim Ran(int laterStarts, std::string said) { return {StartClaim::Outcome::Run, laterStarts, std::move(said)}; }
+StartClaim Failed(std::string why) { return {StartClaim::Outcome::Failed, -1, std::move(why)}; }
+
+// Takes the socket's place: whatever was there (a socket a killed copy
+// left, a stranger's, a link) goes, and a socket of mode 0600 listens
+// there, whatever the umask.
+StartClaim Listen(const Place& place, std::string said) {
+  ::unlink(place.socketPath().c_str());
+  Descriptor listener(NewSocket(SOCK_NONBLOCK));
+  const mode_t before = ::umask(0177);
+  const bool bound = listener.get() >= 0 && ::bind(listener.get(), Address(place.address), sizeof place.address) == 0;
+  ::umask(before);
+  if (!bound || ::listen(listener.get(), kWaitingStarts) != 0)
+    return Ran(-1, "cannot listen at " + place.socketPath() + " (" + ErrorText() + "): this copy runs on its own");
+  RecordCopy(place.lock.get());
+  return Ran(listener.release(), std::move(said));
+}
+
+// What is at the socket's path, as a connection reaches it.
+enum class Found {
+  Nobody,    // no socket, or one no process listens at
+  Copy,      // a process of ours listens
+  Stranger,  // a process of another user listens
+  Full,      // the listener's queue of starts has no room
+};
+
+// Connects without waiting; a link in the socket's place is never followed.
+Found Look(const Place& place, Descriptor& connection, ucred& peer) {
+  struct stat st {};
+  if (::lstat(place.socketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return Found::Nobody;
+  Descriptor probe(NewSocket(SOCK_NONBLOCK));
+  if (probe.get() < 0) return Found::Nobody;
+  if (::connect(probe.get(), Address(place.address), sizeof place.address) != 0)
+    return errno == EAGAIN ? Found::Full : Found::Nobody;
+  socklen_t length = sizeof peer;
+  if (::getsockopt(probe.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return Found::Nobody;
+  connection = std::move(probe);
+  return peer.uid == ::geteuid() ? Found::Copy : Found::Stranger;
+}
+
+enum class Answer { Shown, Gone, None };
+
+// The running copy answers once its launcher is shown; it goes without an
+// answer when it ends meanwhile.
+Answer AwaitAnswer(int connection, Clock::time_point deadline) {
+  for (;;) {
+    pollfd wait{connection, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, MillisecondsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Answer::None;
+    char answer = 0;
+    const ssize_t n = ::read(connection, &answer, 1);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return n == 1 && answer == kLauncherShown ? Answer::Shown : Answer::Gone;
+  }
+}
+
+// Waits for the running copy's answer; none when the copy went without one
+// (it ended meanwhile), and the start looks again.
+std::optional<StartClaim> HandOver(int connection, const ucred& copy, Clock::time_point deadline) {
+  switch (AwaitAnswer(connection, deadline)) {
+    case Answer::Shown:
+      return StartClaim{StartClaim::Outcome::HandedOver, -1, "already running; its launcher is shown"};
+    case Answer::None:
+      return Failed(Silence(std::to_string(copy.pid)));
+    case Answer::Gone:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string StrangerAt(const Place& place, const ucred& stranger) {
+  return "a process of another user (uid " + std::to_string(stranger.uid) + ", process " +
+         std::to_string(stranger.pid) + ") listened at " + place.socketPath() + ": this copy runs in its place";
+}
+
+// The lock did not come in time: another start holds it (a stopped one,
+// say), and whether a copy runs cannot be told. A lock that cannot be taken
+// at all leaves this copy to run on its own.
+StartClaim TurnNotTaken(const Place& place) {
+  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath + " and does not let go");
+  return Ran(-1, "cannot lock " + place.lockPath + " (" + ErrorText() + "): this copy runs on its own");
+}
+
+// A start that reaches a running copy of ours hands over without the lock;
+// only one that would take the socket's place takes it, and looks again
+// under it, so that of starts at the same moment one alone listens. The
+// lock is never held while a start waits for an answer or for room in the
+// copy's queue.
+StartClaim Claim(const Place& place, Clock::time_point deadline) {
+  std::string silence = Silence(RecordedCopy(place.lock.get()));
+  for (;;) {
+    if (Clock::now() >= deadline) return Failed(silence);
+    Descriptor connection;
+    ucred peer{};
+    Found found = Look(place, connection, peer);
+    if (found == Found::Nobody || found == Found::Stranger) {
+      if (!TakeTurn(place.lock.get(), deadline)) return TurnNotTaken(place);
+      found = Look(place, connection, peer);
+    }
+    switch (found) {
+      case Found::Nobody:
+        return Listen(place, "");
+      case Found::Stranger:
+        return Listen(place, StrangerAt(place, peer));
+      case Found::Full:
+        silence = Silence(RecordedCopy(place.lock.get()));
+        break;
+      case Found::Copy:
+        ::flock(place.lock.get(), LOCK_UN);
+        silence = Silence(std::to_string(peer.pid));
+        if (std::optional<StartClaim> claim = HandOver(connection.get(), peer, deadline)) return std::move(*claim);
+        break;
+    }
+    ::flock(place.lock.get(), LOCK_UN);
+    Pause();
+  }
+}
+
+// Everything before the path's last "/".
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string PreferencesPath() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return xdg;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.config";
+  return "";
+}
+
+StartClaim ClaimStart() {
+  const std::string settings = WithoutTrailingSlashes(PreferencesPath());
+  if (settings.empty()) return {};
+  const Clock::time_point deadline = Clock::now() + kPatience;
+  const std::optional<Place> place = MeetingPlace(settings);
+  if (!place) return Ran(-1, "no folder of this user's alone to meet later starts in: this copy runs on its own");
+  return Claim(*place, deadline);
+}
+
+int AcceptLaterStart(int laterStarts) {
+  for (;;) {
+    Descriptor connection(::accept4(laterStarts, nullptr, nullptr, SOCK_CLOEXEC));
+    if (connection.get() < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return -1;
+    }
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid())
+      return connection.release();
+  }
+}
+
+void AnswerLaterStart(int connection) {
+  // The start may have given up and gone: that is no reason to end.
+  ::send(connection, &kLauncherShown, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::close(connection);
+}
+
+int RunProgram(int argc, char** argv, int laterStarts) {
+  // The bundle: the executable's folder's parent, whatever link started it.
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string executable = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string(argv[0]);
+  const std::string library = ParentOf(ParentOf(executable)) + "/lib/libvantorek.so";
+
+  void* program = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* entry = program ? reinterpret_cast<decltype(&VantorekProgram)>(::dlsym(program, "VantorekProgram")) : nullptr;
+  if (!entry) {
+    std::fprintf(stderr, "vantorek: cannot load the program: %s\n", ::dlerror());
+    return 1;
+  }
+  return entry(argc, argv, laterStarts);
+}
+
+}  // namespace platform
