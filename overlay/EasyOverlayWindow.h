@@ -17,7 +17,7 @@
 #include "platform/core/picture.h"
 #include "platform/core/ref.h"
 #include "platform/core/text.h"
-#include "platform/widgets/overlay.h"
+#include "platform/widgets/overlay_window.h"
 
 class EasyOverlayWindow : public platform::OverlayWindow {
  public:

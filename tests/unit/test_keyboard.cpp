@@ -12,7 +12,7 @@
 #include "platform/testing/keyboard.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/keyboard.h"
-#include "platform/widgets/overlay.h"
+#include "platform/widgets/overlay_window.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "overlay/EasyOverlayWindow.h"
 #include "platform/core/picture.h"
 #include "platform/testing/keyboard.h"
-#include "platform/testing/overlay.h"
+#include "platform/testing/overlay_window.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/keyboard.h"
 

@@ -9,7 +9,7 @@
 #include "overlay/tOvlOpen.h"
 #include "platform/core/thread.h"
 #include "platform/testing/keyboard.h"
-#include "platform/testing/overlay.h"
+#include "platform/testing/overlay_window.h"
 #include "platform/widgets/keyboard.h"
 #include "tests/unit/support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/testing/stand_in.h"
-#include "platform/widgets/overlay.h"
+#include "platform/widgets/overlay_window.h"
 
 namespace platform::test {
 

@@ -1,4 +1,4 @@
-#include "platform/testing/overlay.h"
+#include "platform/testing/overlay_window.h"
 
 #include <QPixmap>
 #include <QWidget>

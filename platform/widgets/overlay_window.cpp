@@ -1,4 +1,4 @@
-#include "platform/widgets/overlay.h"
+#include "platform/widgets/overlay_window.h"
 
 #include <QApplication>
 #include <QFontInfo>
