@@ -58,7 +58,7 @@ test-asan:
 bench:
 	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) $(BENCH_PACKAGES)"
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="$(RELEASE_CMAKE_FLAGS)"
-	scripts/bench build-bench
+	scripts/run-bench build-bench
 
 install:
 	$(MAKE) build BUILD=build-release CMAKE_FLAGS="$(RELEASE_CMAKE_FLAGS) -DVANTOREK_BENCH=OFF"

@@ -1,5 +1,5 @@
 // Times what a user waits for on a real X server, watched from outside the
-// programs (scripts/bench runs each on a virtual display and prints the table):
+// programs (scripts/run-bench runs each on a virtual display and prints the table):
 //   xwatch ready <program...>    start to the hidden ready state (its first
 //                                window mapped, then unmapped); then its memory
 //   xwatch exit <program...>     start to exit

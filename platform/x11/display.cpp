@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/widgets/windowsystem.h"
-#include "platform/x11/x11.h"
+#include "platform/x11/connection.h"
 
 namespace platform::detail {
 

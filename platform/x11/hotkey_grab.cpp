@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/widgets/hotkey.h"
-#include "platform/x11/x11.h"
+#include "platform/x11/connection.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/widgets/keyboard.h"
-#include "platform/x11/x11.h"
+#include "platform/x11/connection.h"
 
 namespace platform {
 

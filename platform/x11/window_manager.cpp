@@ -11,7 +11,7 @@
 #include "platform/core/ref.h"
 #include "platform/widgets/window.h"
 #include "platform/widgets/windowsystem.h"
-#include "platform/x11/x11.h"
+#include "platform/x11/connection.h"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/x11.h"
+#include "platform/x11/connection.h"
 
 #include <xcb/xcb_keysyms.h>
 
