@@ -6,6 +6,7 @@
 
 #include "platform/core/service.h"
 #include "platform/widgets/window.h"
+#include "platform/widgets/windowsystem.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ void MessageBoxes::ShowModal(const MessageDialog& dialog) {
   box->setStandardButtons(QMessageBox::Ok);
   box->exec();
   delete box.data();
-  if (owner && owner->isVisible()) owner->activateWindow();
+  if (owner && owner->isVisible()) detail::GiveKeyboardTo(*owner);
 }
 
 }  // namespace platform

@@ -3,7 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/core/service.h"
 
@@ -92,6 +98,22 @@ class PressTracker : public QObject {
   const QObject* lastReceiver_ = nullptr;
 };
 
+// Keeps the presses the window system routes to it. Never shown: it only
+// has to exist in the window system to be named there.
+class TypeAheadCatcher final : public QWindow {
+ public:
+  std::vector<std::unique_ptr<QKeyEvent>> typed;
+
+ protected:
+  void keyPressEvent(QKeyEvent* press) override { typed.emplace_back(press->clone()); }
+};
+
+// Made when the window system first asks for it.
+QPointer<TypeAheadCatcher>& Catcher() {
+  static QPointer<TypeAheadCatcher> catcher;
+  return catcher;
+}
+
 void InstallPressTracker() {
   auto* tracker = new PressTracker;
   tracker->setParent(QCoreApplication::instance());
@@ -127,6 +149,29 @@ detail::KeyBeingHandled::KeyBeingHandled(const QKeyEvent& press) : outer_(g_bein
 }
 
 detail::KeyBeingHandled::~KeyBeingHandled() { g_beingHandled = outer_; }
+
+uintptr_t detail::TypeAheadWindow() {
+  QPointer<TypeAheadCatcher>& catcher = Catcher();
+  if (!catcher && QCoreApplication::instance()) {
+    catcher = new TypeAheadCatcher;
+    catcher->QObject::setParent(QCoreApplication::instance());
+    catcher->create();
+  }
+  return catcher ? catcher->winId() : 0;
+}
+
+void detail::ForgetTypedAhead() {
+  if (TypeAheadCatcher* catcher = Catcher()) catcher->typed.clear();
+}
+
+void detail::DeliverTypedAhead(QWidget& window) {
+  TypeAheadCatcher* catcher = Catcher();
+  if (!catcher || catcher->typed.empty()) return;
+  const std::vector<std::unique_ptr<QKeyEvent>> typed = std::exchange(catcher->typed, {});
+  const QPointer<QWidget> target = window.focusWidget() ? window.focusWidget() : &window;
+  for (const std::unique_ptr<QKeyEvent>& press : typed)
+    if (target) QApplication::sendEvent(target, press.get());
+}
 
 bool IsContextualClick() {
   return ContextualClick(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());

@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QWidget;
 
 namespace platform {
 
@@ -53,6 +54,19 @@ class KeyBeingHandled {
  private:
   int32_t outer_;
 };
+
+// Keys typed right after the hot key, before any window of ours has the
+// keyboard: a quick typist rolls from the hot key into the first letters.
+// The window system hands such presses to a window of ours that never
+// shows, which keeps them, in order, for the window the hot key brings up.
+// Its id in the window system; it is made at the first call.
+uintptr_t TypeAheadWindow();
+// A new press of the hot key: what was typed after an earlier one is not
+// for the window this one brings up.
+void ForgetTypedAhead();
+// The window has just become active, its Activate event run: the keys
+// typed ahead go to its focused control, as if typed there.
+void DeliverTypedAhead(QWidget& window);
 
 }  // namespace detail
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "platform/core/dispatch.h"
 #include "platform/core/service.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/menu.h"
 #include "platform/widgets/windowsystem.h"
 
@@ -46,7 +48,8 @@ std::vector<Ref<Window>>& Registry() {
 // ours still shows, the keyboard goes to the newest of those: a window
 // manager falling back on another window on its own may pass ours over (they
 // stay out of task bars, which some take for windows not to fall back on),
-// and without one the keyboard would go nowhere.
+// and without one the keyboard would go nowhere. When none does, it goes
+// back to where it was before ours took it.
 void HideKeepingKeyboard(QWidget* widget) {
   const bool hadKeyboard = widget->isActiveWindow();
   widget->hide();
@@ -55,10 +58,11 @@ void HideKeepingKeyboard(QWidget* widget) {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     QWidget* other = (*it)->Widget();
     if (other && other != widget && other->isVisible()) {
-      other->activateWindow();
+      detail::GiveKeyboardTo(*other);
       return;
     }
   }
+  detail::GiveKeyboardBack();
 }
 
 }  // namespace
@@ -186,6 +190,8 @@ bool WindowWidget::event(QEvent* event) {
       owner_->ControlsActivated(active);
       if (active) owner_->Event_Activate();
     });
+    // After the reset that activation brings, so that they are not reset.
+    if (active && owner_) detail::DeliverTypedAhead(*this);
   }
   // Posted after what the Activate event posted (a list's new rows), so the
   // one paint shows them, laid out.
@@ -337,15 +343,22 @@ void Window::SetVisible(bool visible) {
 
 void Window::Show() {
   if (!impl_->widget) return;
+  if (!impl_->widget->isActiveWindow()) detail::NoteKeyboardOwner();
+  impl_->HoldPaintUntilActive();
+  ShowWindow();
+  impl_->widget->activateWindow();
+  impl_->widget->ActivateIfKeyboardStayed();
+}
+
+// Shows the window where it stands among the others, taking nothing from
+// the program that has the keyboard.
+void Window::ShowWindow() {
   PrepareShape();
   if (impl_->frameless && !impl_->widget->isVisible()) detail::KeepOutOfTaskBar(*impl_->widget);
-  impl_->HoldPaintUntilActive();
   impl_->widget->show();
   impl_->widget->raise();
   // An open alert stays above the windows it blocks.
   if (QWidget* alert = QApplication::activeModalWidget(); alert && alert != impl_->widget) alert->raise();
-  impl_->widget->activateWindow();
-  impl_->widget->ActivateIfKeyboardStayed();
 }
 
 void Window::Hide() {
@@ -470,8 +483,20 @@ void Window::Construct() {
   Event_Open();
 }
 
+// A window that shows as it is built takes no keyboard: the program starts
+// with its launcher window up while it scans, and hides it, under another
+// program that keeps the keyboard all the while; a window the program then
+// shows takes it (Show). Told so as it maps, a window manager leaves the
+// keyboard where it is.
 void Window::ShowBuilt() {
-  if (impl_->visibleWhenBuilt && !impl_->closing) Show();
+  if (!impl_->visibleWhenBuilt || impl_->closing || !impl_->widget) return;
+  // Qt reads this of the window system's window, made by now, as it maps it
+  // (the widget's attribute of that name only reaches a window yet to be made).
+  impl_->widget->winId();
+  QWindow* handle = impl_->widget->windowHandle();
+  handle->setProperty("_q_showWithoutActivating", true);
+  ShowWindow();
+  handle->setProperty("_q_showWithoutActivating", QVariant());
 }
 
 void Window::Paint(QWidget* widget) {
@@ -500,7 +525,7 @@ void Window::PrepareShape() {
 const std::vector<Ref<Window>>& OpenWindows() { return Registry(); }
 
 void RegisterOpenWindow(const Ref<Window>& window) {
-  detail::ShowWithdrawnWindowsAgain();
+  detail::KeepWindowsAsShown();
   Registry().push_back(window);
 }
 

@@ -130,6 +130,7 @@ class Window : public std::enable_shared_from_this<Window> {
   void Paint(QWidget* widget);
   void PrepareShape();
   void ShowBuilt();
+  void ShowWindow();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

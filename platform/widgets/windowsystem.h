@@ -32,8 +32,22 @@ bool CompositorRunning();
 // hidden, and Qt adds its own to them as it shows the window.
 void KeepOutOfTaskBar(QWidget& window);
 
-// From now on, a window of ours that Qt holds shown and that a window
-// manager withdraws is shown again (asked once, as the first window opens).
-void ShowWithdrawnWindowsAgain();
+// From now on the window manager's view of our windows follows Qt's (asked
+// once, as the first window opens): a window of ours that Qt holds shown and
+// that a window manager withdraws is shown again, and one that Qt holds
+// hidden and a window manager maps all the same is withdrawn again.
+void KeepWindowsAsShown();
+
+// Gives a window of ours the keyboard as an act of the user's, at the
+// window system's present time: a window manager may have handed it to
+// another program meanwhile (as a window of ours closed), and refuses it
+// back to a request that is older than that.
+void GiveKeyboardTo(QWidget& window);
+
+// Before a window of ours takes the keyboard: which program's window has it.
+void NoteKeyboardOwner();
+// No window of ours has the keyboard any more: where no window manager
+// passes it on, it goes back to the window that had it before ours.
+void GiveKeyboardBack();
 
 }  // namespace platform::detail

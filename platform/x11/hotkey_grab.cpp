@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/widgets/hotkey.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/x11/connection.h"
 
 namespace platform {
@@ -112,24 +113,40 @@ void PostPress(const detail::HotKeyPress& press) {
     deliver();
 }
 
+// While the combination is held the keyboard is ours (the grab): a key
+// pressed then, before a window of ours has the keyboard, is reported on the
+// root window, where Qt would drop it. It goes to the window that keeps keys
+// typed ahead instead, so that Qt reads it as it reads every key, with the
+// keyboard's own map and state.
+void RerouteTypedAhead(xcb_key_press_event_t* press) {
+  for (const Grab& grab : Grabs())
+    if (std::find(grab.roots.begin(), grab.roots.end(), press->event) != grab.roots.end()) {
+      press->event = static_cast<xcb_window_t>(detail::TypeAheadWindow());
+      press->child = XCB_WINDOW_NONE;
+      return;
+    }
+}
+
 class PressFilter final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    auto* press = static_cast<xcb_key_press_event_t*>(message);
     for (const Grab& grab : Grabs()) {
       // XKB reports the keyboard group above the eight modifier bits.
       const uint16_t modifiers = press->state & 0xff & ~grab.lockMask;
       if (modifiers == grab.modifiers &&
           std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) != grab.keycodes.end()) {
+        detail::ForgetTypedAhead();
         // Nothing handles a press that no registration holds.
         if (const auto registered = detail::RegisteredPress(HotKeyBackend::Own(), grab.combination))
           PostPress(*registered);
         return true;
       }
     }
+    RerouteTypedAhead(press);
     return false;
   }
 };
@@ -182,6 +199,7 @@ int32_t GrabX11(const KeyCombination& combination) {
     return error;
   }
   Grabs().push_back(std::move(grab));
+  detail::TypeAheadWindow();  // before the first key that goes there
   qGuiApp->installNativeEventFilter(&Filter());
   return 0;
 }

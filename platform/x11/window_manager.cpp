@@ -1,5 +1,5 @@
-// What a window manager is told of our windows, and how a window it
-// withdraws while Qt holds it shown comes back.
+// What a window manager is told of our windows, and how its view of them is
+// kept to Qt's: shown while Qt holds them shown, withdrawn while hidden.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -50,28 +50,70 @@ void ShowAgainIfWithdrawn(QWidget* widget) {
   widget->activateWindow();
 }
 
-class WithdrawnWatch final : public QAbstractNativeEventFilter {
+// ICCCM's withdrawal of a window of ours that Qt holds hidden and a window
+// manager mapped all the same. A window manager may still be managing the
+// window's showing when its hiding comes (start-up shows the launcher and
+// hides it at once): it takes the unmapping for one of its own making and
+// maps the window, which then holds the keyboard unseen. Its mapping
+// done, the window manager hears the unmapping as a withdrawal: the window
+// is unmapped, and the root window is told (ICCCM 4.1.4), as Qt does when
+// it hides a window.
+void WithdrawAgainIfMapped(QWidget* widget) {
+  xcb_connection_t* c = x11::Connection();
+  if (!c || widget->isVisible()) return;
+  const auto id = static_cast<xcb_window_t>(widget->internalWinId());
+  const auto attributesAsked = xcb_get_window_attributes(c, id);
+  const auto treeAsked = xcb_query_tree(c, id);
+  const x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
+  const x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeAsked, nullptr));
+  if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED || !tree) return;
+  xcb_unmap_window(c, id);
+  // An event sent is 32 bytes, more than an UnmapNotify holds.
+  alignas(xcb_unmap_notify_event_t) char sent[32] = {};
+  auto* withdrawn = reinterpret_cast<xcb_unmap_notify_event_t*>(sent);
+  withdrawn->response_type = XCB_UNMAP_NOTIFY;
+  withdrawn->event = tree->root;
+  withdrawn->window = id;
+  xcb_send_event(c, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, sent);
+  xcb_flush(c);
+}
+
+// Hears what window managers do to our windows, and puts it right, after Qt
+// has handled the same news (it may change what is shown).
+class ShownWatch final : public QAbstractNativeEventFilter {
  public:
-  explicit WithdrawnWatch(xcb_atom_t wmState) : wmState_(wmState) { qApp->installNativeEventFilter(this); }
+  explicit ShownWatch(xcb_atom_t wmState) : wmState_(wmState) { qApp->installNativeEventFilter(this); }
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notify->atom != wmState_) return false;
-    for (const Ref<Window>& window : OpenWindows()) {
-      QWidget* widget = window->Widget();
-      if (!widget || !widget->isVisible() || widget->internalWinId() != notify->window) continue;
-      // After Qt has handled the same news, as it may change what is shown.
-      QMetaObject::invokeMethod(
-          widget, [shown = QPointer<QWidget>(widget)] { if (shown) ShowAgainIfWithdrawn(shown); },
-          Qt::QueuedConnection);
+    switch (event->response_type & 0x7F) {
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->atom == wmState_) Later(notify->window, &ShowAgainIfWithdrawn);
+        break;
+      }
+      case XCB_MAP_NOTIFY:
+        Later(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window, &WithdrawAgainIfMapped);
+        break;
+      default:
+        break;
     }
     return false;
   }
 
  private:
+  static void Later(xcb_window_t id, void (*putRight)(QWidget*)) {
+    for (const Ref<Window>& window : OpenWindows()) {
+      QWidget* widget = window->Widget();
+      if (!widget || widget->internalWinId() != id) continue;
+      QMetaObject::invokeMethod(
+          widget, [widget = QPointer<QWidget>(widget), putRight] { if (widget) putRight(widget); },
+          Qt::QueuedConnection);
+    }
+  }
+
   const xcb_atom_t wmState_;
 };
 
@@ -85,10 +127,10 @@ void KeepOutOfTaskBar(QWidget& window) {
                       x11::Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, std::size(states), states);
 }
 
-void ShowWithdrawnWindowsAgain() {
+void KeepWindowsAsShown() {
   xcb_connection_t* c = x11::Connection();
   if (!c) return;
-  static WithdrawnWatch watch(x11::Atom(c, "WM_STATE"));
+  static ShownWatch watch(x11::Atom(c, "WM_STATE"));
 }
 
 }  // namespace platform::detail

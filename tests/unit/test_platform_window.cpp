@@ -2,6 +2,9 @@
 // accessor and what Close does to it, design values, activation and paint,
 // the window cut to the shape of a picture, and window transitions.
 #include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/testing/window.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/menu.h"
 #include "platform/widgets/standard_controls.h"
 #include "platform/widgets/transition.h"
@@ -374,6 +378,51 @@ TEST_F(WindowTest, AShowingThatNeverActivatesStillPaints) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w->painted.empty(); }, 5000));
   EXPECT_EQ(w->activations, 0);
   w->Widget()->removeEventFilter(&noActivation);
+}
+
+// Empties its field and puts the focus there each time it becomes active, as
+// the launcher does.
+class wTypedInto : public Window {
+ protected:
+  void Layout() override { SetVisible(false); }
+  void CreateControls() override { AddControl<TextField>("edtField")->SetBounds(0, 0, 200, 20); }
+  void Event_Activate() override {
+    ControlByName<TextField>("edtField")->SetText("");
+    ControlByName<TextField>("edtField")->SetFocus();
+  }
+};
+
+// TypeAhead: presses that the window system routed to the window that
+// keeps keys typed before a window of ours had the keyboard.
+void TypeAhead(const QString& letters) {
+  const uintptr_t id = detail::TypeAheadWindow();
+  QWindow* catcher = nullptr;
+  for (QWindow* window : QGuiApplication::allWindows())
+    if (window->handle() && window->winId() == id) catcher = window;
+  ASSERT_NE(catcher, nullptr);
+  for (const QChar letter : letters) {
+    QKeyEvent press(QEvent::KeyPress, QChar(letter).toUpper().unicode(), Qt::NoModifier, letter);
+    QCoreApplication::sendEvent(catcher, &press);
+  }
+}
+
+// Keys typed ahead go to the focused control of the window that becomes
+// active next, after the reset its activation makes, and once only; a new
+// press of the hot key drops those typed after the one before.
+TEST_F(WindowTest, KeysTypedAheadReachTheNextActiveWindowAfterItsReset) {
+  auto w = ImplicitInstance<wTypedInto>();
+  const auto field = w->ControlByName<TextField>("edtField");
+  TypeAhead("xy");
+  detail::ForgetTypedAhead();
+  TypeAhead("ca");
+  field->SetText("left from before");
+  for (const char* expected : {"ca", ""}) {
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
+    EXPECT_EQ(field->Text(), expected);
+    w->Hide();
+    SettlePainting();
+  }
 }
 
 class TransitionTest : public WindowTest {
