@@ -8,8 +8,8 @@ DEB_PACKAGES = cmake g++ make pkg-config \
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev \
   libsqlite3-dev libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xtest0-dev libxcb-damage0-dev x11proto-dev \
   libgtest-dev libgmock-dev fonts-dejavu-core \
-  bc xvfb xauth xdotool xcompmgr x11-apps x11-utils imagemagick tesseract-ocr sqlite3 strace findutils grep \
-  openbox xterm weston qt6-wayland desktop-file-utils
+  bc xvfb xauth xdotool xcompmgr x11-apps x11-utils hsetroot imagemagick tesseract-ocr sqlite3 strace findutils grep \
+  openbox xfwm4 xterm weston qt6-wayland desktop-file-utils
 # What `make bench` needs beyond the build: the peer it is measured against
 # and the message bus a desktop session has.
 BENCH_PACKAGES = rofi dbus-daemon

@@ -17,9 +17,10 @@
 # What a user sees is read off the X server: windows coming and going (a
 # watcher logs them), screenshots and their pixels, and text read from them.
 #
-# With E2E_WM=openbox the world has a window manager, and another program
-# (an xterm, its id in E2E_XTERM) has the keyboard before the test begins, as
-# on a user's desktop.
+# With E2E_WM set the world has a window manager, and another program (an
+# xterm, its id in E2E_XTERM) has the keyboard before the test begins, as on a
+# user's desktop: openbox, xfwm4 (Xfce's, its compositor on as Xfce runs it)
+# or xfwm4-nocompositor.
 #
 # Waits give up after E2E_TIMEOUT seconds (default 10) unless told otherwise.
 # Tests run with pipefail: a reader that stops early (grep -q, head) can fail
@@ -72,11 +73,7 @@ e2e_setup() {
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY XDG_DATA_HOME XDG_CACHE_HOME
   e2e_start_xvfb
-  case ${E2E_WM:-} in
-    '') ;;
-    openbox) e2e_start_desktop ;;
-    *) e2e_fail "unknown window manager \"$E2E_WM\"" ;;
-  esac
+  [ -z "${E2E_WM:-}" ] || e2e_start_desktop
 }
 
 # A display of 1280 by 800 at 24 bits on the first free display number
@@ -106,15 +103,33 @@ e2e_xvfb_reported() {
 
 # The window manager, then an xterm in the top right corner (clear of the
 # launcher window, the About window and the launch overlay) with the keyboard.
+# xfwm4 brings its compositor up before it says it manages the screen.
 E2E_XTERM=
 E2E_WM=${E2E_WM:-}
 e2e_start_desktop() {
-  e2e_require openbox xterm xprop
-  e2e_spawn openbox --sm-disable
-  e2e_wait_until "openbox manages the screen" e2e_wm_runs
+  e2e_require xterm xprop
+  case $E2E_WM in
+    openbox) e2e_require openbox; e2e_spawn openbox --sm-disable ;;
+    xfwm4) e2e_start_xfwm4 on ;;
+    xfwm4-nocompositor) e2e_start_xfwm4 off ;;
+    *) e2e_fail "unknown window manager \"$E2E_WM\"" ;;
+  esac
+  e2e_wait_until "$E2E_WM manages the screen" e2e_wm_runs
   e2e_spawn xterm -title e2e-xterm -geometry 40x8-10+10
   E2E_XTERM=$(e2e_wait_window --name '^e2e-xterm$')
   e2e_focus "$E2E_XTERM"
+}
+
+# e2e_start_xfwm4 <on|off>: xfwm4 with its compositor on or off. The tests
+# read our windows' pixels off the screen, where the compositor's shadows
+# beneath windows (its drawing, not ours) would darken them: they are off.
+# Its settings live in a folder of their own, away from the program's.
+e2e_start_xfwm4() {
+  e2e_require xfwm4
+  local settings="$E2E_TMP/xfwm4-settings"
+  mkdir -p "$settings/xfce4/xfwm4"
+  printf 'show_frame_shadow=false\nshow_dock_shadow=false\nshow_popup_shadow=false\n' >"$settings/xfce4/xfwm4/xfwm4rc"
+  XDG_CONFIG_HOME=$settings e2e_spawn xfwm4 --compositor="$1" --sm-client-disable
 }
 
 # e2e_wm_runs: a window manager has said so on the root window.
@@ -291,11 +306,13 @@ e2e_sql() {
 }
 
 # e2e_paint_root <colour>: the screen's background in that colour, so that
-# what is drawn translucently over it shows in a screenshot.
+# what is drawn translucently over it shows in a screenshot. hsetroot names
+# the background's picture on the root window (_XROOTPMAP_ID), which is where
+# a compositor such as xfwm4's takes it from; one set otherwise leaves that
+# compositor drawing nothing new at all.
 e2e_paint_root() {
-  convert -size 8x8 "xc:$1" "$E2E_TMP/root.png" || e2e_fail "cannot make a background of $1"
-  # display sets the root window's background and leaves with status 1.
-  display -window root "$E2E_TMP/root.png" >/dev/null 2>&1 || true
+  e2e_require hsetroot
+  hsetroot -solid "$1" >/dev/null || e2e_fail "cannot paint the background $1"
 }
 
 # e2e_read_text <picture> [crop geometry, e.g. 356x113+19+46]: the text that

@@ -77,15 +77,27 @@ e2e_alive
 # Closed with Return or Escape, the notice goes with the key still down, and
 # the key's release goes to a window that has gone. The key is not held for
 # that: typing a name without Return afterwards searches nothing and keeps
-# the window, and Return then launches as ever.
-for closer in Return Escape; do
+# the window, and Return then launches as ever. Closed by a click on its
+# button too, the notice gives the keyboard back to the launcher window,
+# also where the window manager hands it to another program first (xfwm4).
+
+# click_ok <dialog id>: a click on the notice's one button, at its bottom
+# right.
+click_ok() {
+  local width height
+  read -r _ _ width height < <(geometry "$1")
+  e2e_click "$1" $((width - 45)) $((height - 25))
+}
+
+for closer in Return Escape click; do
+  [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_show_launcher
   e2e_key ctrl+a
   e2e_type "g maps"
   mark=$(e2e_event_mark)
   e2e_key Return
   dialog=$(e2e_program_window "$mark")
   e2e_wait_focus "$dialog"
-  e2e_key "$closer"
+  if [ "$closer" = click ]; then click_ok "$dialog"; else e2e_key "$closer"; fi
   e2e_wait_gone "$mark" "$dialog"
   e2e_wait_focus "$E2E_LAUNCHER"
   mark=$(e2e_event_mark)
@@ -95,7 +107,7 @@ for closer in Return Escape; do
   [ ! -e "$HOME/markers/Calculator" ] || e2e_fail "typing after the notice closed with $closer launched: $(e2e_sql "$(e2e_cache_file)" "SELECT * FROM csh_app_main")"
   [ -z "$(e2e_other_windows "$mark")" ] || e2e_fail "typing after the notice closed with $closer showed the notice again"
   [ "$(e2e_map_state "$E2E_LAUNCHER")" = IsViewable ] || e2e_fail "typing after the notice closed with $closer hid the window"
+  e2e_launch "" Calculator
+  rm "$HOME/markers/Calculator"
 done
-e2e_key Return
-e2e_wait_file "$HOME/markers/Calculator"
 e2e_alive

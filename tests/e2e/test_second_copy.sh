@@ -110,6 +110,10 @@ shown_after_start_up() {
 }
 e2e_wait_until "the start handed over shows the launcher window after start-up" shown_after_start_up
 shown_by_later_start "$mark"
-launchers=$(e2e_window_events "$mark" | awk '$1 ~ /^(Create|Configure)Notify$/ && $4 == "473x276" {print $2}' | sort -u)
+# Windows made since the mark alone: a window manager resizes windows of its own to
+# the launcher's size too (xfwm4 does).
+launchers=$(e2e_window_events "$mark" |
+  awk '$1 == "CreateNotify" { made[$2] = 1 } $1 ~ /^(Create|Configure)Notify$/ && $4 == "473x276" && ($2 in made) {print $2}' |
+  sort -u)
 [ "$(wc -l <<<"$launchers")" = 1 ] || e2e_fail "more than one launcher window was made: $launchers"
 e2e_alive
