@@ -123,13 +123,14 @@ e2e_start_desktop() {
 # e2e_start_xfwm4 <on|off>: xfwm4 with its compositor on or off. The tests
 # read our windows' pixels off the screen, where the compositor's shadows
 # beneath windows (its drawing, not ours) would darken them: they are off.
-# Its settings live in a folder of their own, away from the program's.
+# Its settings and caches live in a folder of their own, away from the
+# program's home.
 e2e_start_xfwm4() {
   e2e_require xfwm4
-  local settings="$E2E_TMP/xfwm4-settings"
-  mkdir -p "$settings/xfce4/xfwm4"
-  printf 'show_frame_shadow=false\nshow_dock_shadow=false\nshow_popup_shadow=false\n' >"$settings/xfce4/xfwm4/xfwm4rc"
-  XDG_CONFIG_HOME=$settings e2e_spawn xfwm4 --compositor="$1" --sm-client-disable
+  local own="$E2E_TMP/xfwm4"
+  mkdir -p "$own/config/xfce4/xfwm4"
+  printf 'show_frame_shadow=false\nshow_dock_shadow=false\nshow_popup_shadow=false\n' >"$own/config/xfce4/xfwm4/xfwm4rc"
+  XDG_CONFIG_HOME=$own/config XDG_CACHE_HOME=$own/cache e2e_spawn xfwm4 --compositor="$1" --sm-client-disable
 }
 
 # e2e_wm_runs: a window manager has said so on the root window.

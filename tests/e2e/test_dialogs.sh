@@ -110,4 +110,20 @@ for closer in Return Escape click; do
   e2e_launch "" Calculator
   rm "$HOME/markers/Calculator"
 done
+
+# ---- An Escape still down as the next key comes ------------------------------
+# The Escape that closes the notice and is still held when the next letter
+# reaches the launcher window hides it, as any Escape held then does.
+e2e_show_launcher
+e2e_type "g maps"
+mark=$(e2e_event_mark)
+e2e_key Return
+dialog=$(e2e_program_window "$mark")
+e2e_wait_focus "$dialog"
+xdotool keydown Escape || e2e_fail "xdotool keydown Escape"
+e2e_wait_gone "$mark" "$dialog"
+e2e_wait_focus "$E2E_LAUNCHER"
+e2e_type c
+xdotool keyup Escape || e2e_fail "xdotool keyup Escape"
+e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
 e2e_alive
