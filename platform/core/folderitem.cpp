@@ -10,9 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -287,6 +285,8 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() const {
 
 Ref<Picture> FolderItem::OpenAsPicture() const { return OpenPictureFile(path_); }
 
+// What starts runs in the item's folder: a folder's own, a file's the one
+// that holds it, for the opener as for a program.
 bool FolderItem::Launch(bool /*activate*/) const {
   std::string program;
   if (IsDir(path_)) {
@@ -294,8 +294,9 @@ bool FolderItem::Launch(bool /*activate*/) const {
   } else if (IsExecutableFile(path_)) {
     program = path_;
   }
-  if (program.empty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_)));
-  return StartDetached({program}, IsDir(path_) ? path_ : ParentPath(path_));
+  const std::string folder = IsDir(path_) ? path_ : ParentPath(path_);
+  if (program.empty()) return OpenWithDesktop(path_, folder);
+  return StartDetached({program}, folder);
 }
 
 Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {

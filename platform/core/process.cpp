@@ -46,9 +46,13 @@ void ReapWhenItEnds(pid_t pid) {
 // shell: every signal at its default (a start from a desktop's script
 // ignores SIGINT and SIGQUIT, nohup SIGHUP), none blocked, and no descriptor
 // but the standard three. posix_spawn starts it without copying this
-// process, and reports a program that cannot run. The arguments go to the
-// system as the bytes the file system gave: Qt's text would turn bytes that
-// are not UTF-8 into replacement characters and miss the file.
+// process, and reports a program that cannot run. posix_spawnp, because the
+// desktop's opener is a name to find on PATH, as the freedesktop convention
+// has it: the C library's own search, the one a shell makes, and a path with
+// a "/" (every bundle's program) is started as it stands, so that both start
+// through this one call. The arguments go to the system as the bytes the
+// file system gave: Qt's text would turn bytes that are not UTF-8 into
+// replacement characters and miss the file.
 bool StartDetached(const std::vector<std::string>& arguments, const std::string& folder) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -66,11 +70,15 @@ bool StartDetached(const std::vector<std::string>& arguments, const std::string&
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
-  const bool started = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+  const bool started = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (started) ReapWhenItEnds(pid);
   return started;
+}
+
+bool OpenWithDesktop(const std::string& target, const std::string& folder) {
+  return StartDetached({"xdg-open", target}, folder);
 }
 
 }  // namespace platform
