@@ -1,31 +1,22 @@
 #include "platform/core/folderitem.h"
 
 #include "platform/core/picture.h"
+#include "platform/core/process.h"
 #include "platform/start/start.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QSocketNotifier>
-#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-
-extern char** environ;
 
 namespace platform {
 
@@ -131,60 +122,6 @@ std::string BundleExecutable(const std::string& bundle) {
     only = candidate;
   }
   return only;
-}
-
-// A started program is our child until it ends. It is reaped then, without
-// waiting for it now, so that no zombie stays behind: the event loop hears of
-// its end through a pidfd; where there is no event loop or no pidfd, a thread
-// of its own waits for it.
-void ReapWhenItEnds(pid_t pid) {
-  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0 && QCoreApplication::instance()) {
-    auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(ended, &QSocketNotifier::activated, ended, [ended, pid, fd] {
-      ::waitpid(pid, nullptr, WNOHANG);
-      ended->setEnabled(false);
-      ended->deleteLater();
-      ::close(fd);
-    });
-    return;
-  }
-  if (fd >= 0) ::close(fd);
-  std::thread([pid] {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
-// Starts the program with no shell, in the given folder and in a session of
-// its own, so that it outlives us and our terminal. It starts as from a login
-// shell, whatever we were started with: every signal at its default (a start
-// from a desktop's script ignores SIGINT and SIGQUIT, nohup SIGHUP), none
-// blocked, and no descriptor but the standard three. posix_spawn starts it
-// without copying this process, and reports a program that cannot run. The
-// paths go to the system as the bytes the file system gave: Qt's text would
-// turn bytes that are not UTF-8 into replacement characters and miss the
-// file. True once the program runs.
-bool SpawnDetached(const std::string& program, const std::string& dir) {
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, all;
-  ::sigemptyset(&none);
-  ::sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = 0;
-  const bool started = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (started) ReapWhenItEnds(pid);
-  return started;
 }
 
 }  // namespace
@@ -348,6 +285,8 @@ Ref<TextOutputStream> FolderItem::CreateTextFile() const {
 
 Ref<Picture> FolderItem::OpenAsPicture() const { return OpenPictureFile(path_); }
 
+// What starts runs in the item's folder: a folder's own, a file's the one
+// that holds it, for the opener as for a program.
 bool FolderItem::Launch(bool /*activate*/) const {
   std::string program;
   if (IsDir(path_)) {
@@ -355,8 +294,9 @@ bool FolderItem::Launch(bool /*activate*/) const {
   } else if (IsExecutableFile(path_)) {
     program = path_;
   }
-  if (program.empty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path_)));
-  return SpawnDetached(program, IsDir(path_) ? path_ : ParentPath(path_));
+  const std::string folder = IsDir(path_) ? path_ : ParentPath(path_);
+  if (program.empty()) return OpenWithDesktop(path_, folder);
+  return StartDetached({program}, folder);
 }
 
 Ref<FolderItem> GetFolderItem(const String& path, int32_t /*pathMode*/) {

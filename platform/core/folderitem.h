@@ -75,9 +75,9 @@ class FolderItem {
   // A new text for the file (made when missing); nil when it cannot be made.
   Ref<TextOutputStream> CreateTextFile() const;
   Ref<Picture> OpenAsPicture() const;  // nil when no readable picture
-  // Starts the item, detached: a bundle folder by its executable, an
-  // executable file directly, anything else with the desktop's opener.
-  // Never through a shell. False when nothing could be started.
+  // Starts the item as StartDetached does, in the item's folder: a bundle
+  // folder by its executable, an executable file directly, anything else with
+  // the desktop's opener, xdg-open. False when nothing could be started.
   bool Launch(bool activate = true) const;
 
  private:

@@ -3,12 +3,11 @@
 #include <malloc.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QUrl>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/dispatch.h"
+#include "platform/core/process.h"
 #include "platform/core/service.h"
 #include "platform/core/thread.h"
 #include "platform/start/start.h"
@@ -36,9 +36,17 @@ class QtExecutableLocation final : public ExecutableLocation {
   std::string Path() override { return QCoreApplication::applicationFilePath().toStdString(); }
 };
 
+// The folder a browser started for an address runs in, as from a login
+// shell: the home folder, else the root.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  struct stat st {};
+  return home && home[0] == '/' && ::stat(home, &st) == 0 && S_ISDIR(st.st_mode) ? home : "/";
+}
+
 class DesktopUrlOpener final : public UrlOpener {
  public:
-  void Open(const std::string& url) override { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+  void Open(const std::string& url) override { OpenWithDesktop(url, HomeFolder()); }
 };
 
 Ref<Picture> CopyOf(const Ref<Picture>& source) {

@@ -94,7 +94,8 @@ class ExecutableLocation {
 // Opens an address in the desktop's default browser.
 void ShowURL(const std::string& url);
 
-// How ShowURL opens an address. The platform's own hands it to the desktop.
+// How ShowURL opens an address. The platform's own hands it to the desktop's
+// opener, xdg-open, started as a launched program is, in the home folder.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;

@@ -448,6 +448,10 @@ void Listbox::DeleteAllRows() {
   } else {
     clear();
   }
+  // A list with no rows has nothing to scroll, but the view learns so only
+  // when it next lays itself out: rows added again before then would show
+  // from where it had been scrolled to.
+  if (impl_->view) impl_->view->scrollToTop();
 }
 
 int32_t Listbox::ListCount() const { return static_cast<int32_t>(impl_->data->rows.size()); }

@@ -1,8 +1,13 @@
-// A launched program that records how it was started: the signals it ignores
-// and blocks (as /proc gives them, in hexadecimal) and the descriptors it has
-// open, written whole to its own path followed by ".ran".
+// A launched program that records how it was started: its process id, the
+// signals it ignores and blocks (as /proc gives them, in hexadecimal), the
+// descriptors it has open, whether it leads a session of its own, the folder
+// it runs in and the arguments it was given, written whole beside its own
+// file under its name followed by ".ran". Its own file, not its argv[0]: a
+// program found on PATH is given its bare name there.
 #include <dirent.h>
+#include <limits.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +15,7 @@
 #include <set>
 #include <string>
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   std::string ignored, blocked;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
@@ -24,13 +29,18 @@ int main(int, char** argv) {
   while (const dirent* entry = readdir(fds))
     if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(fds)) open.insert(std::atoi(entry->d_name));
   closedir(fds);
+  char self[PATH_MAX], folder[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0 || !getcwd(folder, sizeof folder)) return 1;
+  self[length] = '\0';
 
-  const std::string ran = std::string(argv[0]) + ".ran";
+  const std::string ran = std::string(self) + ".ran";
   {
-    std::ofstream out(ran + ".tmp");
-    out << "ignored " << ignored << "\nblocked " << blocked << "\nopen";
+    std::ofstream out(ran + ".tmp", std::ios::binary);
+    out << "process " << getpid() << "\nignored " << ignored << "\nblocked " << blocked << "\nopen";
     for (int fd : open) out << ' ' << fd;
-    out << '\n';
+    out << "\nown session " << (getsid(0) == getpid() ? "yes" : "no") << "\nfolder " << folder << '\n';
+    for (int i = 1; i < argc; ++i) out << "argument " << argv[i] << '\n';
   }
   return std::rename((ran + ".tmp").c_str(), ran.c_str()) == 0 ? 0 : 1;
 }

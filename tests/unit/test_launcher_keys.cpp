@@ -1,8 +1,9 @@
 // The launcher window's keys, focus and list picks: what Escape and Return do
 // in the search field (the web-search notice, keypad Enter, keys held
 // together), the down arrow into the matches, the lists' selection as they
-// take and lose the focus, Return and double clicks on their rows, the count
-// label, and the contextual Edit menu.
+// take and lose the focus, Return and double clicks on their rows, the top
+// list's first rank shown again after scrolling, the count label, and the
+// contextual Edit menu.
 #include <QTableView>
 
 #include <filesystem>
@@ -321,6 +322,38 @@ TEST_F(KeysTest, ListKeysWithoutAUsableRow) {
   QTest::keyClick(top->Widget(), Qt::Key_Escape);
   EXPECT_FALSE(w->Visible());
   EXPECT_TRUE(Records().empty());
+}
+
+// The top list is refilled at each showing, from its first rank: Tab into
+// it, Down past the rows it shows, Escape and the hot key again, and rank 1
+// is at its top, not the ranks the arrows had scrolled to.
+TEST_F(KeysTest, TheTopListShowsItsFirstRankAgainAfterScrolling) {
+  EmptyCache();
+  for (int rank = 1; rank <= 12; ++rank) {
+    const std::string name = "App " + std::to_string(rank);
+    Make({name + ".app/"});
+    Record(name, Apps() + name + ".app", 100 - rank, "2026/03/01 10:00:00");
+  }
+  auto w = Shown();
+  auto top = w->lstTopApps();
+  auto* view = static_cast<QTableView*>(top->Widget());
+  // Where the first row's top is in the list: 0 shows it whole at the top.
+  auto firstRowTop = [&] {
+    QApplication::processEvents();
+    return view->visualRect(view->model()->index(0, 0)).top();
+  };
+  ASSERT_EQ(top->ListCount(), 10);
+  QTest::keyClick(w->edtSearch()->Widget(), Qt::Key_Tab);
+  ASSERT_TRUE(top->HasFocus());
+  for (int i = 0; i < 11; ++i) QTest::keyClick(top->Widget(), Qt::Key_Down);
+  ASSERT_LT(firstRowTop(), 0);
+  QTest::keyClick(top->Widget(), Qt::Key_Escape);
+  ASSERT_FALSE(w->Visible());
+
+  w = Shown();
+  ASSERT_EQ(top->ListCount(), 10);
+  EXPECT_EQ(top->Cell(0, 1), "App 1");
+  EXPECT_EQ(firstRowTop(), 0);
 }
 
 // A row whose application has gone since the list was filled: the pick ends

@@ -1,7 +1,7 @@
 // The list control: rows, tags and bold cells, the kept upper case of a
-// cell, headings, sorting, the selection, its key, click and focus events, a
-// cell a million characters long, and a hidden list of ten thousand rows as
-// the application scan fills it.
+// cell, headings, sorting, the selection, a refill after scrolling, its key,
+// click and focus events, a cell a million characters long, and a hidden list
+// of ten thousand rows as the application scan fills it.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -213,6 +213,26 @@ TEST_F(ListboxTest, SingleSelection) {
   list->SetListIndex(1);
   list->DeleteAllRows();
   EXPECT_EQ(list->ListIndex(), -1);
+}
+
+// A list with no rows has nothing to scroll: emptied and refilled at once,
+// as the launcher's lists are, it shows its first row, however far down it
+// had been scrolled.
+TEST_F(ListboxTest, ARefillAfterScrollingShowsTheFirstRow) {
+  auto list = OpenList();
+  std::vector<std::string> names;
+  for (int i = 1; i <= 40; ++i) names.push_back("App " + std::to_string(i));
+  AddRows(*list, names);
+  // Where the first row's top is in the list: 0 shows it whole at the top.
+  auto firstRowTop = [&] {
+    QApplication::processEvents();
+    return View(list)->visualRect(View(list)->model()->index(0, 0)).top();
+  };
+  list->SetListIndex(39);
+  ASSERT_LT(firstRowTop(), 0);
+  list->DeleteAllRows();
+  AddRows(*list, names);
+  EXPECT_EQ(firstRowTop(), 0);
 }
 
 TEST_F(ListboxTest, KeyDownComesFirstAndTrueTakesTheKey) {
