@@ -70,62 +70,65 @@ std::string HashOf(std::string_view folder) {
 
 std::string ErrorText() { return std::strerror(errno); }
 
-// A real folder, not a link, that this user owns and may write in, and
-// nobody else may: no one else can put anything there.
-bool OursAlone(const std::string& folder, mode_t* mode = nullptr) {
+// A folder that this user owns and may write in, and nobody else may: no
+// one else can put anything there.
+bool OursAlone(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens a folder once, never through a link in its place, and keeps it only
+// when what was opened is ours alone (and of exactly that mode, when one is
+// given). From then on the folder is reached through the descriptor alone:
+// whatever is swapped in at its path after the check is never used.
+Descriptor OpenOursAlone(const std::string& folder, mode_t mode = 0) {
+  Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if (mode) *mode = st.st_mode & 07777;
-  return (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (opened.get() < 0 || ::fstat(opened.get(), &st) != 0 || !OursAlone(st) ||
+      (mode != 0 && (st.st_mode & 07777) != mode))
+    return Descriptor();
+  return opened;
 }
 
 // A folder made for the meeting where the session gives none and the
 // settings folder is shared: $TMPDIR (else /tmp)/vantorek-UID, mode 0700.
-// Anyone may have made that name first; empty unless it is ours alone.
+// Anyone may have made that name first: it counts only when it is ours alone.
 std::string PrivateFolder() {
   const char* temporary = std::getenv("TMPDIR");
-  const std::string folder = (temporary && temporary[0] == '/' ? WithoutTrailingSlashes(temporary) : "/tmp") +
-                             "/vantorek-" + std::to_string(::geteuid());
-  ::mkdir(folder.c_str(), 0700);
-  mode_t mode = 0;
-  return OursAlone(folder, &mode) && mode == 0700 ? folder : "";
+  return (temporary && temporary[0] == '/' ? WithoutTrailingSlashes(temporary) : "/tmp") + "/vantorek-" +
+         std::to_string(::geteuid());
 }
 
 struct Place {
-  std::string lockPath;
+  std::string folder;      // as the start names it
+  Descriptor directory;    // the folder, as checked
+  std::string name;        // of the lock and the socket, less their endings
   Descriptor lock;
-  sockaddr_un address{};
-  std::string socketPath() const { return address.sun_path; }
+  sockaddr_un address{};   // the socket's, through the folder's descriptor
+  std::string socketName() const { return name + ".socket"; }
+  std::string lockPath() const { return folder + "/" + name + ".lock"; }
+  std::string socketPath() const { return folder + "/" + socketName(); }
 };
 
-// The socket's address in a folder, under a shorter name where the usual one
-// makes the path too long for an address; none when even that does not fit.
-std::optional<sockaddr_un> SocketAddressIn(const std::string& folder, const std::string& hash) {
-  for (const std::string& name : {"vantorek-" + hash + ".socket", "v-" + hash}) {
-    const std::string path = folder + "/" + name;
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) continue;
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    return address;
-  }
-  return std::nullopt;
-}
-
-// The meeting place in a folder of ours alone: the socket's address and the
-// lock file, opened (made mode 0600, a regular file of ours, never one a link
-// leads to). None when the folder is not ours alone, the lock is not ours,
-// or no name of the socket fits an address.
-std::optional<Place> PlaceIn(const std::string& folder, const std::string& hash) {
-  if (folder.empty() || !OursAlone(folder)) return std::nullopt;
-  const std::optional<sockaddr_un> address = SocketAddressIn(folder, hash);
-  if (!address) return std::nullopt;
-  Place place{folder + "/vantorek-" + hash + ".lock", Descriptor(), *address};
-  place.lock.reset(::open(place.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+// The meeting place in a folder of ours alone, opened as `directory`: the
+// lock file, opened there (made mode 0600; a regular file of ours that no
+// other link leads to, and never reached through a link: a file with another
+// link is not ours to write), and the socket's address, which reaches the
+// folder through its descriptor, /proc/self/fd/N/..., and so fits an address
+// whatever the folder's path. None when the folder is not ours alone or the
+// lock is not ours.
+std::optional<Place> PlaceIn(std::string folder, Descriptor directory, const std::string& hash) {
+  if (directory.get() < 0) return std::nullopt;
+  Place place{std::move(folder), std::move(directory), "vantorek-" + hash, Descriptor(), {}};
+  place.lock.reset(::openat(place.directory.get(), (place.name + ".lock").c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   struct stat st {};
   if (place.lock.get() < 0 || ::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != ::geteuid() || ::fchmod(place.lock.get(), 0600) != 0)
+      st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(place.lock.get(), 0600) != 0)
     return std::nullopt;
+  const std::string socket = "/proc/self/fd/" + std::to_string(place.directory.get()) + "/" + place.socketName();
+  place.address.sun_family = AF_UNIX;
+  socket.copy(place.address.sun_path, sizeof place.address.sun_path - 1);
   return place;
 }
 
@@ -134,11 +137,15 @@ std::optional<Place> PlaceIn(const std::string& folder, const std::string& hash)
 // a private folder; the first of them that is ours alone and holds a place.
 std::optional<Place> MeetingPlace(const std::string& settings) {
   const std::string hash = HashOf(settings);
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-    if (auto place = PlaceIn(WithoutTrailingSlashes(runtime), hash)) return place;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+    const std::string folder = WithoutTrailingSlashes(runtime);
+    if (auto place = PlaceIn(folder, OpenOursAlone(folder), hash)) return place;
+  }
   ::mkdir(settings.c_str(), 0700);
-  if (auto place = PlaceIn(settings, hash)) return place;
-  return PlaceIn(PrivateFolder(), hash);
+  if (auto place = PlaceIn(settings, OpenOursAlone(settings), hash)) return place;
+  const std::string own = PrivateFolder();
+  ::mkdir(own.c_str(), 0700);
+  return PlaceIn(own, OpenOursAlone(own, 0700), hash);
 }
 
 int NewSocket(int flags) { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0); }
@@ -187,7 +194,7 @@ StartClaim Failed(std::string why) { return {StartClaim::Outcome::Failed, -1, st
 // left, a stranger's, a link) goes, and a socket of mode 0600 listens
 // there, whatever the umask.
 StartClaim Listen(const Place& place, std::string said) {
-  ::unlink(place.socketPath().c_str());
+  ::unlinkat(place.directory.get(), place.socketName().c_str(), 0);
   Descriptor listener(NewSocket(SOCK_NONBLOCK));
   const mode_t before = ::umask(0177);
   const bool bound = listener.get() >= 0 && ::bind(listener.get(), Address(place.address), sizeof place.address) == 0;
@@ -209,7 +216,9 @@ enum class Found {
 // Connects without waiting; a link in the socket's place is never followed.
 Found Look(const Place& place, Descriptor& connection, ucred& peer) {
   struct stat st {};
-  if (::lstat(place.socketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return Found::Nobody;
+  if (::fstatat(place.directory.get(), place.socketName().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISSOCK(st.st_mode))
+    return Found::Nobody;
   Descriptor probe(NewSocket(SOCK_NONBLOCK));
   if (probe.get() < 0) return Found::Nobody;
   if (::connect(probe.get(), Address(place.address), sizeof place.address) != 0)
@@ -260,8 +269,8 @@ std::string StrangerAt(const Place& place, const ucred& stranger) {
 // say), and whether a copy runs cannot be told. A lock that cannot be taken
 // at all leaves this copy to run on its own.
 StartClaim TurnNotTaken(const Place& place) {
-  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath + " and does not let go");
-  return Ran(-1, "cannot lock " + place.lockPath + " (" + ErrorText() + "): this copy runs on its own");
+  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath() + " and does not let go");
+  return Ran(-1, "cannot lock " + place.lockPath() + " (" + ErrorText() + "): this copy runs on its own");
 }
 
 // A start that reaches a running copy of ours hands over without the lock;

@@ -116,15 +116,16 @@ long_settings() {
   settings+=$(printf "%$(($1 - ${#settings}))s" '' | tr ' ' s)
 }
 
-# Its socket under the short name fits an address (107 characters at most).
-setup_settings_path_too_long_for_the_usual_socket_name() {
-  long_settings 88
+# The socket is reached through the folder's descriptor, whose address fits
+# whatever the folder's path (an address holds 107 characters at most).
+setup_settings_path_of_the_length_a_socket_address_holds() {
+  long_settings 107
   meeting=$settings
 }
 
-setup_settings_path_too_long_for_any_socket_name() {
-  long_settings 89
-  meeting=$world/tmp/vantorek-$OURS
+setup_settings_path_longer_than_a_socket_address_holds() {
+  long_settings 214
+  meeting=$settings
 }
 
 # The settings folder others may enter, made before, as on many desktops.
@@ -178,8 +179,8 @@ desktop=${#E2E_PIDS[@]}  # the window manager, its xterm and the window watcher 
 
 for setup in stranger_listening_in_shared_settings stranger_listening_in_our_runtime_folder \
   stranger_holding_the_lock_in_shared_settings links_at_the_lock_and_socket_in_shared_settings \
-  unwritable_runtime_folder settings_path_too_long_for_the_usual_socket_name \
-  settings_path_too_long_for_any_socket_name umask_002; do
+  unwritable_runtime_folder settings_path_of_the_length_a_socket_address_holds \
+  settings_path_longer_than_a_socket_address_holds umask_002; do
   e2e_log "$setup"
   new_world
   "setup_$setup"
@@ -197,7 +198,7 @@ for setup in stranger_listening_in_shared_settings stranger_listening_in_our_run
   first_said=$(grep '^vantorek:' "$E2E_PROGRAM_LOG" || true)
   [ "$first_said" = "$said" ] || e2e_fail "$setup: the first start said: $first_said"
 
-  for file in "$meeting"/*.socket "$meeting"/v-* "$meeting"/*.lock; do
+  for file in "$meeting"/*.socket "$meeting"/*.lock; do
     [ -e "$file" ] || continue
     [ "$(stat -c '%a %u' "$file")" = "600 $OURS" ] || e2e_fail "$setup: $file is $(stat -c '%a %u' "$file")"
   done

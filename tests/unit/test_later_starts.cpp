@@ -184,11 +184,13 @@ TEST_F(LaterStartTest, AStartDuringAWaitThatHoldsInputShowsTheWindowAndIsAnswere
 TEST_F(LaterStartTest, AStartOfAnotherUserIsTurnedAwayUnanswered) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user (setresuid) takes root";
   constexpr uid_t kStranger = 64012;
+  std::string socket;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Runtime()))
+    if (entry.is_socket()) socket = entry.path();
+  for (const std::string& path : {Home(), Runtime(), socket}) fs::permissions(path, fs::perms::all);
   sockaddr_un address{};
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(laterStarts_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  for (const std::string& path : {Home(), Runtime(), std::string(address.sun_path)})
-    fs::permissions(path, fs::perms::all);
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
   pid_t stranger = -1;

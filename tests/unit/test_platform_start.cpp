@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -65,12 +66,13 @@ StartClaim LaterStart(int laterStarts) {
   return claim;
 }
 
-// Where a running copy listens.
-std::string SocketPathOf(int listener) {
-  sockaddr_un address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "";
-  return address.sun_path;
+// The sockets in a folder, where a running copy may listen.
+std::vector<std::string> SocketsIn(const std::string& folder) {
+  std::vector<std::string> sockets;
+  std::error_code missing;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
+    if (entry.is_socket()) sockets.push_back(entry.path().string());
+  return sockets;
 }
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
@@ -83,6 +85,15 @@ std::set<std::string> Tree(const std::string& folder) {
        it != fs::recursive_directory_iterator(); ++it)
     paths.insert(it->path().string());
   return paths;
+}
+
+// The permissions and content of every regular file under a folder.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& path : Tree(folder))
+    if (fs::is_regular_file(fs::symlink_status(path)))
+      files[path] = std::to_string(static_cast<int>(PermissionsOf(path))) + " " + testsupport::ReadFile(path);
+  return files;
 }
 
 class StartTest : public testsupport::VantorekTest {
@@ -205,7 +216,8 @@ std::string MeetingName(const World& world) {
   fs::permissions(scratch, fs::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
   const StartClaim claim = ClaimStart();
-  const std::string name = fs::path(SocketPathOf(claim.laterStarts)).stem();
+  const std::vector<std::string> sockets = SocketsIn(scratch);
+  const std::string name = sockets.empty() ? "" : fs::path(sockets.front()).stem().string();
   Release(claim);
   fs::remove_all(scratch);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -216,7 +228,6 @@ struct PlaceCase {
   const char* what;
   std::function<void(const World&)> setup;  // also sets the environment
   std::function<std::string(const World&)> meeting;  // the folder the copies meet in; empty: none
-  const char* prefix;                                // of the socket's name
 };
 
 void MakeFolder(const std::string& folder, fs::perms perms) {
@@ -245,57 +256,64 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
     unsetenv("XDG_RUNTIME_DIR");
     MakeFolder(w.settings(), kEveryone | fs::perms::sticky_bit);
   };
-  // Fits an address under the short name alone, or under no name.
-  const size_t shortFits = sizeof(sockaddr_un::sun_path) - 1 - 19;
-  const size_t noneFits = shortFits + 1;
+  const size_t addressHolds = sizeof(sockaddr_un::sun_path) - 1;
   const PlaceCase cases[] = {
-      {"a runtime folder of ours", [&](const World& w) { UseRuntime(w, kOwner); }, runtime, "vantorek-"},
+      {"a runtime folder of ours", [&](const World& w) { UseRuntime(w, kOwner); }, runtime},
       {"a runtime folder we cannot write in",
-       [&](const World& w) { UseRuntime(w, fs::perms::owner_read | fs::perms::owner_exec); }, settings, "vantorek-"},
-      {"a runtime folder others can write in", [&](const World& w) { UseRuntime(w, kEveryone); }, settings,
-       "vantorek-"},
+       [&](const World& w) { UseRuntime(w, fs::perms::owner_read | fs::perms::owner_exec); }, settings},
+      {"a runtime folder others can write in", [&](const World& w) { UseRuntime(w, kEveryone); }, settings},
       {"a runtime folder that is a link to one of ours",
        [&](const World& w) {
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.runtime());
          setenv("XDG_RUNTIME_DIR", w.runtime().c_str(), 1);
        },
-       settings, "vantorek-"},
-      {"no runtime folder and no settings folder yet", noRuntime, settings, "vantorek-"},
-      {"a settings folder others can write in", sharedSettings, own, "vantorek-"},
+       settings},
+      {"no runtime folder and no settings folder yet", noRuntime, settings},
+      {"a settings folder others can write in", sharedSettings, own},
       {"a settings folder that is a link",
        [&](const World& w) {
          unsetenv("XDG_RUNTIME_DIR");
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.settings());
        },
-       own, "vantorek-"},
-      {"a settings path too long for the usual name",
+       own},
+      {"a settings path of the length a socket address holds",
        [&](const World& w) {
          unsetenv("XDG_RUNTIME_DIR");
-         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, shortFits).c_str(), 1);
+         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, addressHolds).c_str(), 1);
        },
-       [&](const World& w) { return SettingsOfLength(w, shortFits); }, "v-"},
-      {"a settings path too long for any name",
+       [&](const World& w) { return SettingsOfLength(w, addressHolds); }},
+      {"a settings path longer than a socket address holds",
        [&](const World& w) {
          unsetenv("XDG_RUNTIME_DIR");
-         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, noneFits).c_str(), 1);
+         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, 2 * addressHolds).c_str(), 1);
        },
-       own, "vantorek-"},
+       [&](const World& w) { return SettingsOfLength(w, 2 * addressHolds); }},
       {"the private folder's name taken by a link",
        [&](const World& w) {
          sharedSettings(w);
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.own());
        },
-       none, ""},
+       none},
       {"a link at the lock's path",
        [&](const World& w) {
          UseRuntime(w, kOwner);
          MakeFolder(w.elsewhere(), kEveryone);
          fs::create_symlink(w.elsewhere() + "/planted", w.runtime() + "/" + MeetingName(w) + ".lock");
        },
-       settings, "vantorek-"},
+       settings},
+      {"a hard link at the lock's path to a file of ours",
+       [&](const World& w) {
+         UseRuntime(w, kOwner);
+         MakeFolder(w.elsewhere(), kOwner);
+         testsupport::WriteFile(w.elsewhere() + "/precious", "precious");
+         fs::permissions(w.elsewhere() + "/precious", fs::perms::owner_read | fs::perms::owner_write |
+                                                          fs::perms::group_read | fs::perms::others_read);
+         fs::create_hard_link(w.elsewhere() + "/precious", w.runtime() + "/" + MeetingName(w) + ".lock");
+       },
+       settings},
       {"a link at the socket's path to a socket that listens",
        [&](const World& w) {
          UseRuntime(w, kOwner);
@@ -303,7 +321,7 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
          ListenAt(w.elsewhere() + "/listening");  // open until the test ends, never served
          fs::create_symlink(w.elsewhere() + "/listening", w.runtime() + "/" + MeetingName(w) + ".socket");
        },
-       runtime, "vantorek-"},
+       runtime},
   };
   for (const mode_t umask : {022, 002}) {
     const mode_t umaskBefore = ::umask(umask);
@@ -317,6 +335,7 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
       setenv("XDG_CONFIG_HOME", world.settings().c_str(), 1);
       c.setup(world);
       const std::set<std::string> before = Tree(world.root);
+      const std::map<std::string, std::string> filesBefore = Files(world.root);
 
       const StartClaim first = ClaimStart();
       const std::string meeting = c.meeting(world);
@@ -327,10 +346,12 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
         EXPECT_NE(first.said, "");
       } else {
         EXPECT_EQ(first.said, "");
-        const fs::path socket = SocketPathOf(first.laterStarts);
-        EXPECT_EQ(socket.parent_path(), meeting);
-        EXPECT_EQ(socket.filename().string().rfind(c.prefix, 0), 0u) << socket;
-        EXPECT_EQ(PermissionsOf(socket), fs::perms::owner_read | fs::perms::owner_write);
+        const std::vector<std::string> sockets = SocketsIn(meeting);
+        EXPECT_EQ(sockets.size(), 1u);
+        for (const std::string& socket : sockets) {
+          EXPECT_EQ(fs::path(socket).filename().string().rfind("vantorek-", 0), 0u) << socket;
+          EXPECT_EQ(PermissionsOf(socket), fs::perms::owner_read | fs::perms::owner_write);
+        }
         for (const std::string& path : Tree(meeting)) {
           if (path.ends_with(".lock")) {
             EXPECT_EQ(PermissionsOf(path), fs::perms::owner_read | fs::perms::owner_write);
@@ -341,6 +362,12 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
       for (const std::string& path : Tree(world.root)) {
         if (!before.count(path) && path != platform::PreferencesPath() && path != meeting) {
           EXPECT_EQ(fs::path(path).parent_path(), meeting) << "made outside the meeting place: " << path;
+        }
+      }
+      std::map<std::string, std::string> filesAfter = Files(world.root);
+      for (const auto& [path, before] : filesBefore) {
+        if (fs::path(path).parent_path() != meeting) {
+          EXPECT_EQ(filesAfter[path], before) << "changed outside the meeting place: " << path;
         }
       }
       Release(first);
@@ -444,7 +471,7 @@ TEST_F(StartTest, AStartNeverHandsOverToAnotherUsersProcessListeningAtTheSocket)
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user (setresuid) takes root";
   constexpr uid_t kStranger = 64012;
   const StartClaim ours = ClaimStart();
-  const std::string socket = SocketPathOf(ours.laterStarts);
+  const std::string socket = SocketsIn(Runtime()).at(0);
   Release(ours);
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
@@ -474,7 +501,7 @@ TEST_F(StartTest, AStartNeverHandsOverToAnotherUsersProcessListeningAtTheSocket)
   EXPECT_EQ(claim.said, "a process of another user (uid 64012, process " + std::to_string(stranger) +
                             ") listened at " + socket + ": this copy runs in its place");
   ASSERT_GE(claim.laterStarts, 0);
-  EXPECT_EQ(SocketPathOf(claim.laterStarts), socket);
+  EXPECT_EQ(SocketsIn(Runtime()), std::vector<std::string>{socket});
   EXPECT_EQ(LaterStart(claim.laterStarts).outcome, Outcome::HandedOver);
   Release(claim);
   ::close(report[0]);
