@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -54,11 +55,6 @@ class Descriptor {
   int fd_;
 };
 
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // FNV-1a: a short, stable name for a folder's path of any length.
 std::string HashOf(std::string_view folder) {
   uint64_t hash = 0xcbf29ce484222325u;
@@ -77,75 +73,77 @@ bool OursAlone(const struct stat& st) {
          (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Opens a folder once, never through a link in its place, and keeps it only
-// when what was opened is ours alone (and of exactly that mode, when one is
-// given). From then on the folder is reached through the descriptor alone:
+// What is at a folder's path, opened once and never through a link in its
+// place. From then on the folder is reached only through the descriptor:
 // whatever is swapped in at its path after the check is never used.
-Descriptor OpenOursAlone(const std::string& folder, mode_t mode = 0) {
-  Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+struct Folder {
+  std::string path;
+  Descriptor opened;     // -1 unless a folder ours alone (of the mode asked for, if any) is there
+  bool missing = false;  // nothing is there
+};
+
+Folder OpenFolder(std::string path, mode_t mode = 0) {
+  Descriptor opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const bool missing = opened.get() < 0 && errno == ENOENT;
   struct stat st {};
-  if (opened.get() < 0 || ::fstat(opened.get(), &st) != 0 || !OursAlone(st) ||
-      (mode != 0 && (st.st_mode & 07777) != mode))
-    return Descriptor();
-  return opened;
+  if (opened.get() >= 0 &&
+      (::fstat(opened.get(), &st) != 0 || !OursAlone(st) || (mode != 0 && (st.st_mode & 07777) != mode)))
+    opened.reset();
+  return {std::move(path), std::move(opened), missing};
 }
 
-// A folder made for the meeting where the session gives none and the
-// settings folder is shared: $TMPDIR (else /tmp)/vantorek-UID, mode 0700.
-// Anyone may have made that name first: it counts only when it is ours alone.
-std::string PrivateFolder() {
-  const char* temporary = std::getenv("TMPDIR");
-  return (temporary && temporary[0] == '/' ? WithoutTrailingSlashes(temporary) : "/tmp") + "/vantorek-" +
-         std::to_string(::geteuid());
+// Where the copies of one settings folder meet, chosen by nothing but the
+// user and that folder, so that starts of every environment meet: the
+// user's runtime folder when the system gives one, else the settings folder
+// when it is ours alone, else a folder made for it in the temporary folder
+// (anyone may have made that name first). A runtime or private folder that
+// is there but not ours alone leaves no place to meet: going on to the next
+// would let whoever swaps it for a link part the copies.
+Folder MeetingFolder(const std::string& settings, const SystemFolders& system) {
+  const std::string user = std::to_string(::geteuid());
+  if (Folder runtime = OpenFolder(system.runtime + "/" + user); !runtime.missing) return runtime;
+  if (Folder own = OpenFolder(settings); own.opened.get() >= 0) return own;
+  const std::string made = system.temporary + "/vantorek-" + user;
+  ::mkdir(made.c_str(), 0700);
+  return OpenFolder(made, 0700);
 }
 
 struct Place {
   std::string folder;      // as the start names it
   Descriptor directory;    // the folder, as checked
   std::string name;        // of the lock and the socket, less their endings
-  Descriptor lock;
+  Descriptor lock;         // -1 when the lock is not ours
   sockaddr_un address{};   // the socket's, through the folder's descriptor
   std::string socketName() const { return name + ".socket"; }
   std::string lockPath() const { return folder + "/" + name + ".lock"; }
   std::string socketPath() const { return folder + "/" + socketName(); }
 };
 
-// The meeting place in a folder of ours alone, opened as `directory`: the
-// lock file, opened there (made mode 0600; a regular file of ours that no
-// other link leads to, and never reached through a link: a file with another
-// link is not ours to write), and the socket's address, which reaches the
-// folder through its descriptor, /proc/self/fd/N/..., and so fits an address
-// whatever the folder's path. None when the folder is not ours alone or the
-// lock is not ours.
-std::optional<Place> PlaceIn(std::string folder, Descriptor directory, const std::string& hash) {
-  if (directory.get() < 0) return std::nullopt;
-  Place place{std::move(folder), std::move(directory), "vantorek-" + hash, Descriptor(), {}};
+// The meeting place in a folder of ours alone: the lock file, opened there
+// (made mode 0600; a regular file of ours that no other link leads to, and
+// never reached through a link: a file with another link is not ours to
+// write), and the socket's address, which reaches the folder through its
+// descriptor, /proc/self/fd/N/..., and so fits an address whatever the
+// folder's path.
+Place PlaceIn(Folder folder, const std::string& hash) {
+  Place place{std::move(folder.path), std::move(folder.opened), "vantorek-" + hash, Descriptor(), {}};
   place.lock.reset(::openat(place.directory.get(), (place.name + ".lock").c_str(),
                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   struct stat st {};
-  if (place.lock.get() < 0 || ::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(place.lock.get(), 0600) != 0)
-    return std::nullopt;
+  if (place.lock.get() >= 0 && (::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                                st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(place.lock.get(), 0600) != 0))
+    place.lock.reset();
   const std::string socket = "/proc/self/fd/" + std::to_string(place.directory.get()) + "/" + place.socketName();
   place.address.sun_family = AF_UNIX;
   socket.copy(place.address.sun_path, sizeof place.address.sun_path - 1);
   return place;
 }
 
-// Where the copies of one user meet: the runtime folder the session gives,
-// else the settings folder (made here when missing, as start-up would), else
-// a private folder; the first of them that is ours alone and holds a place.
-std::optional<Place> MeetingPlace(const std::string& settings) {
-  const std::string hash = HashOf(settings);
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-    const std::string folder = WithoutTrailingSlashes(runtime);
-    if (auto place = PlaceIn(folder, OpenOursAlone(folder), hash)) return place;
-  }
-  ::mkdir(settings.c_str(), 0700);
-  if (auto place = PlaceIn(settings, OpenOursAlone(settings), hash)) return place;
-  const std::string own = PrivateFolder();
-  ::mkdir(own.c_str(), 0700);
-  return PlaceIn(own, OpenOursAlone(own, 0700), hash);
+// The path without links, "." or "..": the same for every spelling of it.
+// Empty when it cannot be found.
+std::string CanonicalPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(path.c_str(), nullptr), &std::free);
+  return canonical ? canonical.get() : "";
 }
 
 int NewSocket(int flags) { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0); }
@@ -322,13 +320,25 @@ std::string PreferencesPath() {
   return "";
 }
 
-StartClaim ClaimStart() {
-  const std::string settings = WithoutTrailingSlashes(PreferencesPath());
-  if (settings.empty()) return {};
+StartClaim ClaimStart(const SystemFolders& system) {
+  const std::string preferences = PreferencesPath();
+  if (preferences.empty())
+    return Ran(-1, "neither XDG_CONFIG_HOME nor HOME gives a settings folder: this copy runs on its own");
   const Clock::time_point deadline = Clock::now() + kPatience;
-  const std::optional<Place> place = MeetingPlace(settings);
-  if (!place) return Ran(-1, "no folder of this user's alone to meet later starts in: this copy runs on its own");
-  return Claim(*place, deadline);
+  // Made here when missing, as start-up would.
+  ::mkdir(preferences.c_str(), 0700);
+  const std::string settings = CanonicalPath(preferences);
+  if (settings.empty())
+    return Ran(-1, "cannot reach the settings folder " + preferences + " (" + ErrorText() +
+                       "): this copy runs on its own");
+  Folder folder = MeetingFolder(settings, system);
+  if (folder.opened.get() < 0)
+    return Ran(-1, folder.path + " is not a folder of this user's alone to meet later starts in: this copy runs on "
+                                 "its own");
+  const Place place = PlaceIn(std::move(folder), HashOf(settings));
+  if (place.lock.get() < 0)
+    return Ran(-1, place.lockPath() + " is not a lock file of this user's alone: this copy runs on its own");
+  return Claim(place, deadline);
 }
 
 int AcceptLaterStart(int laterStarts) {

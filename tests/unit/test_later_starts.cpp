@@ -56,8 +56,8 @@ class Program : public testsupport::TestVantorek {
 // A later start on a thread of its own; `answered` once it has ended.
 class LaterStart {
  public:
-  LaterStart() : thread_([this] {
-      claim_ = ClaimStart();
+  explicit LaterStart(const SystemFolders& system) : thread_([this, system] {
+      claim_ = ClaimStart(system);
       answered = true;
     }) {}
   ~LaterStart() { End(); }
@@ -84,23 +84,25 @@ class LaterStartTest : public testsupport::VantorekTest {
     testsupport::QuietOffscreen();
     fs::create_directories(Home() + "/Applications/Mail.app");
     fs::create_directories(Runtime());
-    setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
+    fs::permissions(Runtime(), fs::perms::owner_all);
     app_.reset();
     program_ = new Program;
     app_.reset(program_);
-    const StartClaim claim = ClaimStart();
+    const StartClaim claim = ClaimStart(System());
     ASSERT_GE(claim.laterStarts, 0);
     laterStarts_ = claim.laterStarts;
     program_->ListenForLaterStarts(claim.laterStarts);
   }
 
   void TearDown() override {
-    unsetenv("XDG_RUNTIME_DIR");
     testsupport::DeleteLeftovers();
     VantorekTest::TearDown();
   }
 
-  std::string Runtime() const { return Home() + "/runtime"; }
+  // The system's folders of the test: a runtime folder of this user's is
+  // where the copies meet.
+  SystemFolders System() const { return {Home() + "/run-user", Home() + "/tmp"}; }
+  std::string Runtime() const { return System().runtime + "/" + std::to_string(::geteuid()); }
 
   // Runs the program; a run that no later start ends gives up after a while.
   int Run() {
@@ -130,7 +132,7 @@ TEST_F(LaterStartTest, AStartDuringStartUpShowsTheLauncherWindowOnceStartUpIsOve
     // What an earlier search left behind.
     wMain()->edtSearch()->SetText("mai");
     wMain()->rrApps()->SetVisible(true);
-    later = std::make_unique<LaterStart>();
+    later = std::make_unique<LaterStart>(System());
     waitedDuringStartUp = StartWaits();
   };
   bool answeredBeforeShown = true;
@@ -159,7 +161,7 @@ TEST_F(LaterStartTest, AStartDuringAWaitThatHoldsInputShowsTheWindowAndIsAnswere
   program_->afterStartUp = [&] {
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(0, [&] {
-        later = std::make_unique<LaterStart>();
+        later = std::make_unique<LaterStart>(System());
         ASSERT_TRUE(StartWaits());
       });
       holding = true;
