@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -178,12 +180,22 @@ bool RecordCopy(int lock) {
   return ::ftruncate(lock, 0) == 0 && ::pwrite(lock, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
 }
 
-std::string RecordedCopy(int lock) {
-  char pid[16] = {};
-  return ::pread(lock, pid, sizeof pid - 1, 0) > 0 ? pid : "unknown";
+// The process the lock file names, when a process of that number runs;
+// none otherwise, as the copy that wrote it may be gone.
+std::optional<pid_t> RecordedCopy(int lock) {
+  char text[16];
+  const ssize_t length = ::pread(lock, text, sizeof text, 0);
+  if (length <= 0) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(text, text + length, pid);
+  if (error != std::errc() || end != text + length || pid <= 0 || ::kill(pid, 0) != 0) return std::nullopt;
+  return pid;
 }
 
-std::string Silence(const std::string& process) { return "the running copy (process " + process + ") does not answer"; }
+std::string Silence(std::optional<pid_t> process) {
+  return process ? "the running copy (process " + std::to_string(*process) + ") does not answer"
+                 : "the running copy does not answer";
+}
 
 StartClaim Ran(int laterStarts, std::string said) { return {StartClaim::Outcome::Run, laterStarts, std::move(said)}; }
 StartClaim Failed(std::string why) { return {StartClaim::Outcome::Failed, -1, std::move(why)}; }
@@ -251,7 +263,7 @@ std::optional<StartClaim> HandOver(int connection, const ucred& copy, Clock::tim
     case Answer::Shown:
       return StartClaim{StartClaim::Outcome::HandedOver, -1, "already running; its launcher is shown"};
     case Answer::None:
-      return Failed(Silence(std::to_string(copy.pid)));
+      return Failed(Silence(copy.pid));
     case Answer::Gone:
       break;
   }
@@ -297,7 +309,7 @@ StartClaim Claim(const Place& place, Clock::time_point deadline) {
         break;
       case Found::Copy:
         ::flock(place.lock.get(), LOCK_UN);
-        silence = Silence(std::to_string(peer.pid));
+        silence = Silence(peer.pid);
         if (std::optional<StartClaim> claim = HandOver(connection.get(), peer, deadline)) return std::move(*claim);
         break;
     }

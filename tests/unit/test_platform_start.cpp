@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <set>
@@ -553,6 +554,80 @@ TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
   for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
     EXPECT_EQ(lines.substr(at, lines.find('\n', at) + 1 - at), expected);
   Release(silent);
+  ::close(report[0]);
+  ::close(report[1]);
+}
+
+// Connections that fill a listener's queue, none of them taken.
+std::vector<int> FillQueue(const std::string& socket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
+  std::vector<int> connections;
+  for (;;) {
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(connection);
+      return connections;
+    }
+    connections.push_back(connection);
+  }
+}
+
+// A running copy whose queue is full cannot be asked who it is: the starts
+// name the process that the lock file names, and only when a process of that
+// number runs, not one that is gone, nor what is no number at all. Each case
+// is a copy of its own, all at once.
+TEST_F(StartTest, StartsToAFullQueueNameTheRecordedProcessOnlyWhenItRuns) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string unnamed = "the running copy does not answer";
+  const std::pair<std::string, std::string> cases[] = {  // what the lock file holds, what a start says
+      {std::to_string(::getpid()), "the running copy (process " + std::to_string(::getpid()) + ") does not answer"},
+      {std::to_string(gone), unnamed},
+      {"a copy", unnamed},
+  };
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  std::vector<StartClaim> copies;
+  std::vector<int> queued;
+  std::set<std::string> expected;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const System system{Home() + "/full-" + std::to_string(i)};
+    system.Make(true);
+    copies.push_back(ClaimStart(system.folders()));
+    for (const fs::directory_entry& entry : fs::directory_iterator(system.runtime())) {
+      if (entry.path().extension() == ".lock") testsupport::WriteFile(entry.path(), cases[i].first);
+      if (entry.is_socket()) std::ranges::copy(FillQueue(entry.path()), std::back_inserter(queued));
+    }
+    const std::string tag = std::to_string(i) + " " + std::to_string(static_cast<int>(Outcome::Failed)) + " ";
+    expected.insert(tag + cases[i].second);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const StartClaim claim = ClaimStart(system.folders());
+      const std::string line = std::to_string(i) + " " + std::to_string(static_cast<int>(claim.outcome)) + " " +
+                               claim.said + "\n";
+      ::_exit(::write(report[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    }
+    children_.push_back(child);
+  }
+  std::string lines;
+  const Clock::time_point started = Clock::now();
+  while (std::count(lines.begin(), lines.end(), '\n') < std::ssize(cases) &&
+         Clock::now() - started < std::chrono::seconds(8)) {
+    pollfd wait{report[0], POLLIN, 0};
+    if (::poll(&wait, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(report[0], chunk, sizeof chunk);
+    if (n > 0) lines.append(chunk, static_cast<size_t>(n));
+  }
+  std::set<std::string> said;
+  for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
+    said.insert(lines.substr(at, lines.find('\n', at) - at));
+  EXPECT_EQ(said, expected);
+  for (const StartClaim& copy : copies) Release(copy);
+  for (const int connection : queued) ::close(connection);
   ::close(report[0]);
   ::close(report[1]);
 }
