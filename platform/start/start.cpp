@@ -28,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWaitingStarts = 16;
 // How long a start waits in all: for its turn, for room in the running
 // copy's queue, and for its answer.
 constexpr std::chrono::milliseconds kPatience{5000};
@@ -209,7 +208,7 @@ StartClaim Listen(const Place& place, std::string said) {
   const mode_t before = ::umask(0177);
   const bool bound = listener.get() >= 0 && ::bind(listener.get(), Address(place.address), sizeof place.address) == 0;
   ::umask(before);
-  if (!bound || ::listen(listener.get(), kWaitingStarts) != 0)
+  if (!bound || ::listen(listener.get(), kLaterStartsAtOnce) != 0)
     return Ran(-1, "cannot listen at " + place.socketPath() + " (" + ErrorText() + "): this copy runs on its own");
   RecordCopy(place.lock.get());
   return Ran(listener.release(), std::move(said));

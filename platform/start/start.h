@@ -41,12 +41,17 @@ struct SystemFolders {
   std::string temporary = "/tmp";
 };
 
+// How many later starts wait in the running copy's queue, and how many it
+// holds unanswered at most.
+inline constexpr int kLaterStartsAtOnce = 16;
+
 // A start claims the settings folder: hands over, or becomes the running copy.
 StartClaim ClaimStart(const SystemFolders& system = SystemFolders());
 
 // For the running copy: takes one later start of this user that waits on the
-// socket, whose connection it returns; -1 when none waits. Starts of other
-// users are turned away. Never blocks.
+// socket, whose connection it returns. Starts of other users are turned
+// away. Never blocks. -1 when none waits (errno EAGAIN), or when no
+// descriptor is left to take one with (errno EMFILE or ENFILE).
 int AcceptLaterStart(int laterStarts);
 
 // Tells a later start that its launcher is shown, which ends it, and closes
