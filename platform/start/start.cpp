@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,11 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -25,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWaitingStarts = 16;
 // How long a start waits in all: for its turn, for room in the running
 // copy's queue, and for its answer.
 constexpr std::chrono::milliseconds kPatience{5000};
@@ -54,11 +56,6 @@ class Descriptor {
   int fd_;
 };
 
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // FNV-1a: a short, stable name for a folder's path of any length.
 std::string HashOf(std::string_view folder) {
   uint64_t hash = 0xcbf29ce484222325u;
@@ -70,75 +67,84 @@ std::string HashOf(std::string_view folder) {
 
 std::string ErrorText() { return std::strerror(errno); }
 
-// A real folder, not a link, that this user owns and may write in, and
-// nobody else may: no one else can put anything there.
-bool OursAlone(const std::string& folder, mode_t* mode = nullptr) {
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if (mode) *mode = st.st_mode & 07777;
-  return (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// A folder that this user owns and may write in, and nobody else may: no
+// one else can put anything there.
+bool OursAlone(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & (S_IWUSR | S_IXUSR)) == (S_IWUSR | S_IXUSR) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A folder made for the meeting where the session gives none and the
-// settings folder is shared: $TMPDIR (else /tmp)/vantorek-UID, mode 0700.
-// Anyone may have made that name first; empty unless it is ours alone.
-std::string PrivateFolder() {
-  const char* temporary = std::getenv("TMPDIR");
-  const std::string folder = (temporary && temporary[0] == '/' ? WithoutTrailingSlashes(temporary) : "/tmp") +
-                             "/vantorek-" + std::to_string(::geteuid());
-  ::mkdir(folder.c_str(), 0700);
-  mode_t mode = 0;
-  return OursAlone(folder, &mode) && mode == 0700 ? folder : "";
+// What is at a folder's path, opened once and never through a link in its
+// place. From then on the folder is reached only through the descriptor:
+// whatever is swapped in at its path after the check is never used.
+struct Folder {
+  std::string path;
+  Descriptor opened;     // -1 unless a folder ours alone (of the mode asked for, if any) is there
+  bool missing = false;  // nothing is there
+};
+
+Folder OpenFolder(std::string path, mode_t mode = 0) {
+  Descriptor opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const bool missing = opened.get() < 0 && errno == ENOENT;
+  struct stat st {};
+  if (opened.get() >= 0 &&
+      (::fstat(opened.get(), &st) != 0 || !OursAlone(st) || (mode != 0 && (st.st_mode & 07777) != mode)))
+    opened.reset();
+  return {std::move(path), std::move(opened), missing};
+}
+
+// Where the copies of one settings folder meet, chosen by nothing but the
+// user and that folder, so that starts of every environment meet: the
+// user's runtime folder when the system gives one, else the settings folder
+// when it is ours alone, else a folder made for it in the temporary folder
+// (anyone may have made that name first). A runtime or private folder that
+// is there but not ours alone leaves no place to meet: going on to the next
+// would let whoever swaps it for a link part the copies.
+Folder MeetingFolder(const std::string& settings, const SystemFolders& system) {
+  const std::string user = std::to_string(::geteuid());
+  if (Folder runtime = OpenFolder(system.runtime + "/" + user); !runtime.missing) return runtime;
+  if (Folder own = OpenFolder(settings); own.opened.get() >= 0) return own;
+  const std::string made = system.temporary + "/vantorek-" + user;
+  ::mkdir(made.c_str(), 0700);
+  return OpenFolder(made, 0700);
 }
 
 struct Place {
-  std::string lockPath;
-  Descriptor lock;
-  sockaddr_un address{};
-  std::string socketPath() const { return address.sun_path; }
+  std::string folder;      // as the start names it
+  Descriptor directory;    // the folder, as checked
+  std::string name;        // of the lock and the socket, less their endings
+  Descriptor lock;         // -1 when the lock is not ours
+  sockaddr_un address{};   // the socket's, through the folder's descriptor
+  std::string socketName() const { return name + ".socket"; }
+  std::string lockPath() const { return folder + "/" + name + ".lock"; }
+  std::string socketPath() const { return folder + "/" + socketName(); }
 };
 
-// The socket's address in a folder, under a shorter name where the usual one
-// makes the path too long for an address; none when even that does not fit.
-std::optional<sockaddr_un> SocketAddressIn(const std::string& folder, const std::string& hash) {
-  for (const std::string& name : {"vantorek-" + hash + ".socket", "v-" + hash}) {
-    const std::string path = folder + "/" + name;
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) continue;
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    return address;
-  }
-  return std::nullopt;
-}
-
-// The meeting place in a folder of ours alone: the socket's address and the
-// lock file, opened (made mode 0600, a regular file of ours, never one a link
-// leads to). None when the folder is not ours alone, the lock is not ours,
-// or no name of the socket fits an address.
-std::optional<Place> PlaceIn(const std::string& folder, const std::string& hash) {
-  if (folder.empty() || !OursAlone(folder)) return std::nullopt;
-  const std::optional<sockaddr_un> address = SocketAddressIn(folder, hash);
-  if (!address) return std::nullopt;
-  Place place{folder + "/vantorek-" + hash + ".lock", Descriptor(), *address};
-  place.lock.reset(::open(place.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+// The meeting place in a folder of ours alone: the lock file, opened there
+// (made mode 0600; a regular file of ours that no other link leads to, and
+// never reached through a link: a file with another link is not ours to
+// write), and the socket's address, which reaches the folder through its
+// descriptor, /proc/self/fd/N/..., and so fits an address whatever the
+// folder's path.
+Place PlaceIn(Folder folder, const std::string& hash) {
+  Place place{std::move(folder.path), std::move(folder.opened), "vantorek-" + hash, Descriptor(), {}};
+  place.lock.reset(::openat(place.directory.get(), (place.name + ".lock").c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   struct stat st {};
-  if (place.lock.get() < 0 || ::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != ::geteuid() || ::fchmod(place.lock.get(), 0600) != 0)
-    return std::nullopt;
+  if (place.lock.get() >= 0 && (::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                                st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(place.lock.get(), 0600) != 0))
+    place.lock.reset();
+  const std::string socket = "/proc/self/fd/" + std::to_string(place.directory.get()) + "/" + place.socketName();
+  place.address.sun_family = AF_UNIX;
+  socket.copy(place.address.sun_path, sizeof place.address.sun_path - 1);
   return place;
 }
 
-// Where the copies of one user meet: the runtime folder the session gives,
-// else the settings folder (made here when missing, as start-up would), else
-// a private folder; the first of them that is ours alone and holds a place.
-std::optional<Place> MeetingPlace(const std::string& settings) {
-  const std::string hash = HashOf(settings);
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-    if (auto place = PlaceIn(WithoutTrailingSlashes(runtime), hash)) return place;
-  ::mkdir(settings.c_str(), 0700);
-  if (auto place = PlaceIn(settings, hash)) return place;
-  return PlaceIn(PrivateFolder(), hash);
+// The path without links, "." or "..": the same for every spelling of it.
+// Empty when it cannot be found.
+std::string CanonicalPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> canonical(::realpath(path.c_str(), nullptr), &std::free);
+  return canonical ? canonical.get() : "";
 }
 
 int NewSocket(int flags) { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0); }
@@ -173,12 +179,22 @@ bool RecordCopy(int lock) {
   return ::ftruncate(lock, 0) == 0 && ::pwrite(lock, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
 }
 
-std::string RecordedCopy(int lock) {
-  char pid[16] = {};
-  return ::pread(lock, pid, sizeof pid - 1, 0) > 0 ? pid : "unknown";
+// The process the lock file names, when a process of that number runs;
+// none otherwise, as the copy that wrote it may be gone.
+std::optional<pid_t> RecordedCopy(int lock) {
+  char text[16];
+  const ssize_t length = ::pread(lock, text, sizeof text, 0);
+  if (length <= 0) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(text, text + length, pid);
+  if (error != std::errc() || end != text + length || pid <= 0 || ::kill(pid, 0) != 0) return std::nullopt;
+  return pid;
 }
 
-std::string Silence(const std::string& process) { return "the running copy (process " + process + ") does not answer"; }
+std::string Silence(std::optional<pid_t> process) {
+  return process ? "the running copy (process " + std::to_string(*process) + ") does not answer"
+                 : "the running copy does not answer";
+}
 
 StartClaim Ran(int laterStarts, std::string said) { return {StartClaim::Outcome::Run, laterStarts, std::move(said)}; }
 StartClaim Failed(std::string why) { return {StartClaim::Outcome::Failed, -1, std::move(why)}; }
@@ -187,12 +203,12 @@ StartClaim Failed(std::string why) { return {StartClaim::Outcome::Failed, -1, st
 // left, a stranger's, a link) goes, and a socket of mode 0600 listens
 // there, whatever the umask.
 StartClaim Listen(const Place& place, std::string said) {
-  ::unlink(place.socketPath().c_str());
+  ::unlinkat(place.directory.get(), place.socketName().c_str(), 0);
   Descriptor listener(NewSocket(SOCK_NONBLOCK));
   const mode_t before = ::umask(0177);
   const bool bound = listener.get() >= 0 && ::bind(listener.get(), Address(place.address), sizeof place.address) == 0;
   ::umask(before);
-  if (!bound || ::listen(listener.get(), kWaitingStarts) != 0)
+  if (!bound || ::listen(listener.get(), kLaterStartsAtOnce) != 0)
     return Ran(-1, "cannot listen at " + place.socketPath() + " (" + ErrorText() + "): this copy runs on its own");
   RecordCopy(place.lock.get());
   return Ran(listener.release(), std::move(said));
@@ -209,7 +225,9 @@ enum class Found {
 // Connects without waiting; a link in the socket's place is never followed.
 Found Look(const Place& place, Descriptor& connection, ucred& peer) {
   struct stat st {};
-  if (::lstat(place.socketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return Found::Nobody;
+  if (::fstatat(place.directory.get(), place.socketName().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISSOCK(st.st_mode))
+    return Found::Nobody;
   Descriptor probe(NewSocket(SOCK_NONBLOCK));
   if (probe.get() < 0) return Found::Nobody;
   if (::connect(probe.get(), Address(place.address), sizeof place.address) != 0)
@@ -244,7 +262,7 @@ std::optional<StartClaim> HandOver(int connection, const ucred& copy, Clock::tim
     case Answer::Shown:
       return StartClaim{StartClaim::Outcome::HandedOver, -1, "already running; its launcher is shown"};
     case Answer::None:
-      return Failed(Silence(std::to_string(copy.pid)));
+      return Failed(Silence(copy.pid));
     case Answer::Gone:
       break;
   }
@@ -260,8 +278,8 @@ std::string StrangerAt(const Place& place, const ucred& stranger) {
 // say), and whether a copy runs cannot be told. A lock that cannot be taken
 // at all leaves this copy to run on its own.
 StartClaim TurnNotTaken(const Place& place) {
-  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath + " and does not let go");
-  return Ran(-1, "cannot lock " + place.lockPath + " (" + ErrorText() + "): this copy runs on its own");
+  if (errno == EWOULDBLOCK) return Failed("another start holds " + place.lockPath() + " and does not let go");
+  return Ran(-1, "cannot lock " + place.lockPath() + " (" + ErrorText() + "): this copy runs on its own");
 }
 
 // A start that reaches a running copy of ours hands over without the lock;
@@ -290,7 +308,7 @@ StartClaim Claim(const Place& place, Clock::time_point deadline) {
         break;
       case Found::Copy:
         ::flock(place.lock.get(), LOCK_UN);
-        silence = Silence(std::to_string(peer.pid));
+        silence = Silence(peer.pid);
         if (std::optional<StartClaim> claim = HandOver(connection.get(), peer, deadline)) return std::move(*claim);
         break;
     }
@@ -313,13 +331,25 @@ std::string PreferencesPath() {
   return "";
 }
 
-StartClaim ClaimStart() {
-  const std::string settings = WithoutTrailingSlashes(PreferencesPath());
-  if (settings.empty()) return {};
+StartClaim ClaimStart(const SystemFolders& system) {
+  const std::string preferences = PreferencesPath();
+  if (preferences.empty())
+    return Ran(-1, "neither XDG_CONFIG_HOME nor HOME gives a settings folder: this copy runs on its own");
   const Clock::time_point deadline = Clock::now() + kPatience;
-  const std::optional<Place> place = MeetingPlace(settings);
-  if (!place) return Ran(-1, "no folder of this user's alone to meet later starts in: this copy runs on its own");
-  return Claim(*place, deadline);
+  // Made here when missing, as start-up would.
+  ::mkdir(preferences.c_str(), 0700);
+  const std::string settings = CanonicalPath(preferences);
+  if (settings.empty())
+    return Ran(-1, "cannot reach the settings folder " + preferences + " (" + ErrorText() +
+                       "): this copy runs on its own");
+  Folder folder = MeetingFolder(settings, system);
+  if (folder.opened.get() < 0)
+    return Ran(-1, folder.path + " is not a folder of this user's alone to meet later starts in: this copy runs on "
+                                 "its own");
+  const Place place = PlaceIn(std::move(folder), HashOf(settings));
+  if (place.lock.get() < 0)
+    return Ran(-1, place.lockPath() + " is not a lock file of this user's alone: this copy runs on its own");
+  return Claim(place, deadline);
 }
 
 int AcceptLaterStart(int laterStarts) {

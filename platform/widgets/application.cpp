@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ namespace {
 Application* g_application = nullptr;
 
 constexpr int32_t kPlainIconSize = 64;
+// How long the running copy, out of descriptors with no start held, waits
+// before it looks for later starts again.
+constexpr int kDescriptorsAwaitedMilliseconds = 100;
 
 std::string ExecutablePath() { return Service<ExecutableLocation>::Get().Path(); }
 
@@ -121,13 +125,33 @@ int Application::Run() {
 void Application::ListenForLaterStarts(int socket) { laterStarts_ = socket; }
 
 // Each start waits for its answer until its launcher is shown, also when
-// the showing is held back.
+// the showing is held back. The copy holds as many such starts at most as
+// wait in the socket's queue, and the rest wait there; out of descriptors,
+// it takes no more until a held start is answered (or, with none held, for
+// a moment) rather than trying the socket again and again.
 void Application::AcceptLaterStarts() {
-  for (int start; (start = AcceptLaterStart(laterStarts_)) >= 0;)
+  while (heldStarts_ < kLaterStartsAtOnce) {
+    const int start = AcceptLaterStart(laterStarts_);
+    if (start < 0) {
+      if (errno == EMFILE || errno == ENFILE) WatchLaterStartsAgainLater();
+      return;
+    }
+    ++heldStarts_;
     detail::WhenInputFree([this, start] {
       Dispatch("Reopen", [&] { Event_Reopen(); });
       AnswerLaterStart(start);
+      --heldStarts_;
+      laterStartsNotifier_->setEnabled(true);
     });
+  }
+  laterStartsNotifier_->setEnabled(false);
+}
+
+void Application::WatchLaterStartsAgainLater() {
+  laterStartsNotifier_->setEnabled(false);
+  if (heldStarts_ == 0)
+    QTimer::singleShot(kDescriptorsAwaitedMilliseconds, laterStartsNotifier_,
+                       [notifier = laterStartsNotifier_] { notifier->setEnabled(true); });
 }
 
 // Every window closes through its Close event before the loop ends, hidden

@@ -65,11 +65,13 @@ class Application {
 
  private:
   void AcceptLaterStarts();
+  void WatchLaterStartsAgainLater();
 
   Ref<MenuItem> menuBar_;
   Ref<::platform::DockItem> dock_;
   int laterStarts_ = -1;
   QSocketNotifier* laterStartsNotifier_ = nullptr;
+  int heldStarts_ = 0;  // accepted, their answer to come
 };
 
 // The registered application object.

@@ -485,6 +485,19 @@ e2e_start_again() {
   [ "$said" = "$E2E_HANDED_OVER" ] || e2e_fail "a later start said: $said"
 }
 
+# e2e_meeting_name <settings folder>: the name that the copies of that
+# settings folder give their lock and socket, from the FNV-1a hash of its
+# canonical path.
+e2e_meeting_name() {
+  local path hash=$((0xcbf29ce484222325)) i byte
+  path=$(realpath "$1") || e2e_fail "no settings folder $1"
+  for ((i = 0; i < ${#path}; i++)); do
+    LC_ALL=C printf -v byte '%d' "'${path:i:1}"
+    hash=$(((hash ^ byte) * 0x100000001b3))
+  done
+  printf 'vantorek-%016x\n' "$hash"
+}
+
 # e2e_hold_hot_key: another X client takes Super+Return (tests/tools); it
 # logs a line "pressed" in E2E_HOLDER_LOG for each press it gets.
 E2E_HOLDER_LOG=

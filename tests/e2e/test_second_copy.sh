@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One running copy per settings folder. A second start while the program runs
 # hands over, says so and ends with status 0, also through `make run`'s
-# script; the running copy shows its launcher window as the hot key does,
+# script, and whatever the spelling of the settings folder's path and the
+# environment of the start (without a session's runtime folder, as from ssh
+# or cron); the running copy shows its launcher window as the hot key does,
 # with no dialog, and launches through it. After the running copy was killed
 # (its socket left behind), the next start becomes the running copy. While
 # the running copy is stopped, many starts at once each end within 5 s with
@@ -39,10 +41,30 @@ shown_by_later_start "$mark"
 e2e_key Escape
 e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
 
+e2e_log "later starts of other spellings and environments"
+ln -s "$XDG_CONFIG_HOME" "$E2E_TMP/settings-link"
+mkdir -m 700 "$E2E_TMP/elsewhere"
+for environment in "-u XDG_CONFIG_HOME HOME=$HOME/" "XDG_CONFIG_HOME=$HOME/./.config" \
+  "XDG_CONFIG_HOME=$E2E_TMP/settings-link" "-u XDG_RUNTIME_DIR" \
+  "XDG_RUNTIME_DIR=$E2E_TMP/elsewhere TMPDIR=$E2E_TMP/elsewhere"; do
+  e2e_log "env $environment"
+  mark=$(e2e_event_mark)
+  # shellcheck disable=SC2086 # the words of the environment
+  e2e_start_again env $environment "$program"
+  shown_by_later_start "$mark"
+  e2e_key Escape
+  e2e_wait_map_state "$E2E_LAUNCHER" IsUnMapped
+done
+e2e_alive
+
 e2e_log "after the running copy was killed"
 kill -KILL "$E2E_PROGRAM_PID"
 wait "$E2E_PROGRAM_PID" 2>/dev/null || true
-compgen -G "$XDG_RUNTIME_DIR/vantorek-*.socket" >/dev/null || e2e_fail "the killed copy left no socket behind"
+# The copies meet in the runtime folder the system gives the user, or else
+# in the settings folder.
+meeting=/run/user/$(id -u)
+[ -e "$meeting" ] || meeting=$XDG_CONFIG_HOME
+[ -S "$meeting/$(e2e_meeting_name "$XDG_CONFIG_HOME").socket" ] || e2e_fail "the killed copy left no socket behind"
 e2e_start_program "$program"
 mark=$(e2e_event_mark)
 e2e_start_again "$program"

@@ -2,22 +2,30 @@
 // start-up, then shows the launcher window as the hot key does (every
 // activation step), and is held back, as keys are, while a wait holds user
 // input. The start is answered once the window is shown, not before; a
-// start of another user is turned away. Later starts run on threads of
-// this test, or in a process of another user.
+// start of another user is turned away. At the descriptor limit the program
+// waits for descriptors without spinning and still answers every start.
+// Later starts run on threads of this test, in processes of their own, or in
+// a process of another user.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/thread.h"
 #include "platform/start/start.h"
@@ -29,12 +37,14 @@ using namespace platform;
 namespace {
 
 // The program with a hook at the end of its start-up; each later start is
-// looked at as soon as the launcher window is active, and ends the run.
+// looked at as soon as the launcher window is active, and the last one
+// awaited ends the run.
 class Program : public testsupport::TestVantorek {
  public:
   std::function<void()> afterStartUp;
   std::function<void()> atReopen;
   int reopened = 0;
+  int reopensAwaited = 1;
 
  protected:
   void Event_Open() override {
@@ -49,15 +59,15 @@ class Program : public testsupport::TestVantorek {
     Vantorek::Event_Reopen();
     testsupport::WaitActive(wMain()->Widget());
     atReopen();
-    Quit();
+    if (reopened == reopensAwaited) Quit();
   }
 };
 
 // A later start on a thread of its own; `answered` once it has ended.
 class LaterStart {
  public:
-  LaterStart() : thread_([this] {
-      claim_ = ClaimStart();
+  explicit LaterStart(const SystemFolders& system) : thread_([this, system] {
+      claim_ = ClaimStart(system);
       answered = true;
     }) {}
   ~LaterStart() { End(); }
@@ -77,6 +87,14 @@ class LaterStart {
   std::thread thread_;
 };
 
+// Later starts that come while the program has that many descriptors left,
+// holding input or not.
+struct AtTheLimit {
+  int starts;
+  int descriptorsLeft;
+  bool holdingInput;
+};
+
 class LaterStartTest : public testsupport::VantorekTest {
  protected:
   void SetUp() override {
@@ -84,23 +102,27 @@ class LaterStartTest : public testsupport::VantorekTest {
     testsupport::QuietOffscreen();
     fs::create_directories(Home() + "/Applications/Mail.app");
     fs::create_directories(Runtime());
-    setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
+    fs::permissions(Runtime(), fs::perms::owner_all);
+    ASSERT_EQ(::pipe(report_), 0);
     app_.reset();
     program_ = new Program;
     app_.reset(program_);
-    const StartClaim claim = ClaimStart();
+    const StartClaim claim = ClaimStart(System());
     ASSERT_GE(claim.laterStarts, 0);
     laterStarts_ = claim.laterStarts;
     program_->ListenForLaterStarts(claim.laterStarts);
   }
 
   void TearDown() override {
-    unsetenv("XDG_RUNTIME_DIR");
+    for (const int end : report_) ::close(end);
     testsupport::DeleteLeftovers();
     VantorekTest::TearDown();
   }
 
-  std::string Runtime() const { return Home() + "/runtime"; }
+  // The system's folders of the test: a runtime folder of this user's is
+  // where the copies meet.
+  SystemFolders System() const { return {Home() + "/run-user", Home() + "/tmp"}; }
+  std::string Runtime() const { return System().runtime + "/" + std::to_string(::geteuid()); }
 
   // Runs the program; a run that no later start ends gives up after a while.
   int Run() {
@@ -117,9 +139,64 @@ class LaterStartTest : public testsupport::VantorekTest {
     return ::poll(&wait, 1, 5000) == 1;
   }
 
+  // Later starts in processes of their own, each of which writes 'H' to
+  // the report once it has handed over.
+  void StartInProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t start = ::fork();
+      if (start == 0) {
+        const char outcome = ClaimStart(System()).outcome == StartClaim::Outcome::HandedOver ? 'H' : '-';
+        ::_exit(::write(report_[1], &outcome, 1) == 1 ? 0 : 1);
+      }
+      starts_.push_back(start);
+    }
+  }
+
+  // What the starts in processes of their own wrote, once they have ended.
+  std::string Outcomes() {
+    std::string outcomes;
+    for (const pid_t start : starts_) ::waitpid(start, nullptr, 0);
+    pollfd wait{report_[0], POLLIN, 0};
+    for (char outcome; ::poll(&wait, 1, 0) == 1 && ::read(report_[0], &outcome, 1) == 1;) outcomes += outcome;
+    return outcomes;
+  }
+
+  void ComeAtTheDescriptorLimit(const AtTheLimit& c);
+
   Program* program_ = nullptr;
   int laterStarts_ = -1;
+  int report_[2] = {-1, -1};
+  std::vector<pid_t> starts_;
 };
+
+// While one lives, this process can open only `free` more descriptors.
+class DescriptorsLeft {
+ public:
+  explicit DescriptorsLeft(int free) {
+    ::getrlimit(RLIMIT_NOFILE, &before_);
+    // The limit is the lowest descriptor that may not be opened: the first
+    // unused one beyond the `free` left.
+    int limit = 0;
+    for (int unused = 0;; ++limit)
+      if (::fcntl(limit, F_GETFD) < 0 && errno == EBADF && unused++ == free) break;
+    const rlimit lowered{static_cast<rlim_t>(limit), before_.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~DescriptorsLeft() { ::setrlimit(RLIMIT_NOFILE, &before_); }
+  DescriptorsLeft(const DescriptorsLeft&) = delete;
+  DescriptorsLeft& operator=(const DescriptorsLeft&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// The processor time the calling thread has used.
+std::chrono::microseconds ThreadTime() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 TEST_F(LaterStartTest, AStartDuringStartUpShowsTheLauncherWindowOnceStartUpIsOver) {
   std::unique_ptr<LaterStart> later;
@@ -130,7 +207,7 @@ TEST_F(LaterStartTest, AStartDuringStartUpShowsTheLauncherWindowOnceStartUpIsOve
     // What an earlier search left behind.
     wMain()->edtSearch()->SetText("mai");
     wMain()->rrApps()->SetVisible(true);
-    later = std::make_unique<LaterStart>();
+    later = std::make_unique<LaterStart>(System());
     waitedDuringStartUp = StartWaits();
   };
   bool answeredBeforeShown = true;
@@ -159,7 +236,7 @@ TEST_F(LaterStartTest, AStartDuringAWaitThatHoldsInputShowsTheWindowAndIsAnswere
   program_->afterStartUp = [&] {
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(0, [&] {
-        later = std::make_unique<LaterStart>();
+        later = std::make_unique<LaterStart>(System());
         ASSERT_TRUE(StartWaits());
       });
       holding = true;
@@ -184,11 +261,13 @@ TEST_F(LaterStartTest, AStartDuringAWaitThatHoldsInputShowsTheWindowAndIsAnswere
 TEST_F(LaterStartTest, AStartOfAnotherUserIsTurnedAwayUnanswered) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user (setresuid) takes root";
   constexpr uid_t kStranger = 64012;
+  std::string socket;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Runtime()))
+    if (entry.is_socket()) socket = entry.path();
+  for (const std::string& path : {Home(), Runtime(), socket}) fs::permissions(path, fs::perms::all);
   sockaddr_un address{};
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(laterStarts_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  for (const std::string& path : {Home(), Runtime(), std::string(address.sun_path)})
-    fs::permissions(path, fs::perms::all);
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
   pid_t stranger = -1;
@@ -223,6 +302,77 @@ TEST_F(LaterStartTest, AStartOfAnotherUserIsTurnedAwayUnanswered) {
   EXPECT_FALSE(shown);
   ::close(report[0]);
   ::close(report[1]);
+}
+
+
+// Later starts come while the program has hardly a descriptor left: it takes
+// what it can and then no more, without trying its socket again and again
+// (its thread stays idle through a wait of 2 s), and answers every start once
+// descriptors are free again.
+void LaterStartTest::ComeAtTheDescriptorLimit(const AtTheLimit& c) {
+  constexpr std::chrono::milliseconds kWait{2000};
+  program_->reopensAwaited = c.starts;
+  program_->atReopen = [] {};
+  std::chrono::microseconds busy{};
+  program_->afterStartUp = [&] {
+    QTimer::singleShot(0, [&] {
+      StartInProcesses(c.starts);
+      ASSERT_TRUE(StartWaits());
+      const DescriptorsLeft left(c.descriptorsLeft);
+      const std::chrono::microseconds before = ThreadTime();
+      if (c.holdingInput) {
+        detail::WaitHoldingInput(static_cast<int>(kWait.count()));
+      } else {
+        QEventLoop loop;
+        QTimer::singleShot(kWait, &loop, &QEventLoop::quit);
+        loop.exec();
+      }
+      busy = ThreadTime() - before;
+    });
+  };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(program_->reopened, c.starts);
+  EXPECT_EQ(Outcomes(), std::string(static_cast<size_t>(c.starts), 'H'));
+  EXPECT_LT(busy, kWait / 10) << "busy for " << busy.count() << " µs of the wait";
+}
+
+// The starts it holds are answered after the wait, which frees their
+// descriptors for the others.
+TEST_F(LaterStartTest, StartsAtTheDescriptorLimitDuringAWaitAreAnsweredAfterItWithoutSpinning) {
+  ComeAtTheDescriptorLimit({.starts = 6, .descriptorsLeft = 2, .holdingInput = true});
+}
+
+// With no start held, it looks again after a moment.
+TEST_F(LaterStartTest, AStartWhileNoDescriptorIsLeftIsAnsweredOnceOneIsWithoutSpinning) {
+  ComeAtTheDescriptorLimit({.starts = 2, .descriptorsLeft = 0, .holdingInput = false});
+}
+
+// More starts come during a wait that holds input than the program's queue
+// takes: it holds no more of them unanswered than that (their connections
+// are its descriptors), and the rest wait their turn; after the wait every
+// start is answered.
+TEST_F(LaterStartTest, StartsDuringAWaitAreHeldNoMoreThanTheQueueTakes) {
+  constexpr int kStarts = 2 * kLaterStartsAtOnce + 4;
+  program_->reopensAwaited = kStarts;
+  program_->atReopen = [] {};
+  const auto descriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  std::ptrdiff_t held = 0;
+  program_->afterStartUp = [&] {
+    QTimer::singleShot(0, [&] {
+      const std::ptrdiff_t before = descriptors();
+      StartInProcesses(kStarts);
+      ASSERT_TRUE(StartWaits());
+      detail::WaitHoldingInput(1000);
+      held = descriptors() - before;
+    });
+  };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_LE(held, kLaterStartsAtOnce);
+  EXPECT_GT(held, 0);
+  EXPECT_EQ(program_->reopened, kStarts);
+  EXPECT_EQ(Outcomes(), std::string(kStarts, 'H'));
 }
 
 }  // namespace

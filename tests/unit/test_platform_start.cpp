@@ -1,7 +1,8 @@
 // Claiming a start: one running copy per settings folder, which later starts
-// reach and which answers them; the copies meet in a folder of this user's
-// alone, whatever folders the environment names and whatever the umask; a
-// socket left by a killed copy stops nobody; starts at the same moment end
+// reach and which answers them, whatever the spelling of the folder's path
+// and whatever the environment of each start; a start without a guard says
+// so; the copies meet in a folder of this user's alone, whatever the umask,
+// and change nothing outside it; a socket left by a killed copy stops nobody; starts at the same moment end
 // with exactly one running copy; a copy that does not answer is named within
 // the start's 5 s; another user's process listening at the socket is never
 // handed over to. Other copies are forked processes of this test, or
@@ -18,6 +19,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,6 +36,7 @@ namespace {
 
 using platform::ClaimStart;
 using platform::StartClaim;
+using platform::SystemFolders;
 using Outcome = platform::StartClaim::Outcome;
 using Clock = std::chrono::steady_clock;
 
@@ -53,11 +58,11 @@ void ServeWhileWaiting(int laterStarts, const std::atomic<bool>& done) {
 
 // A later start, made on a thread while this one serves the running copy's
 // socket.
-StartClaim LaterStart(int laterStarts) {
+StartClaim StartWhileServing(int laterStarts, const SystemFolders& system) {
   std::atomic<bool> done = false;
   StartClaim claim;
   std::thread start([&] {
-    claim = ClaimStart();
+    claim = ClaimStart(system);
     done = true;
   });
   if (laterStarts >= 0) ServeWhileWaiting(laterStarts, done);
@@ -65,12 +70,13 @@ StartClaim LaterStart(int laterStarts) {
   return claim;
 }
 
-// Where a running copy listens.
-std::string SocketPathOf(int listener) {
-  sockaddr_un address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return "";
-  return address.sun_path;
+// The sockets in a folder, where a running copy may listen.
+std::vector<std::string> SocketsIn(const std::string& folder) {
+  std::vector<std::string> sockets;
+  std::error_code missing;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
+    if (entry.is_socket()) sockets.push_back(entry.path().string());
+  return sockets;
 }
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
@@ -85,23 +91,55 @@ std::set<std::string> Tree(const std::string& folder) {
   return paths;
 }
 
+// The permissions and content of every regular file under a folder.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& path : Tree(folder))
+    if (fs::is_regular_file(fs::symlink_status(path)))
+      files[path] = std::to_string(static_cast<int>(PermissionsOf(path))) + " " + testsupport::ReadFile(path);
+  return files;
+}
+
+void MakeFolder(const std::string& folder, fs::perms perms) {
+  fs::create_directories(folder);
+  fs::permissions(folder, perms);
+}
+
+std::string User() { return std::to_string(::geteuid()); }
+
+// The system's folders for the copies of a test, in a folder of its own,
+// with or without a runtime folder for this user.
+struct System {
+  std::string root;
+  std::string runtime() const { return root + "/run-user/" + User(); }
+  std::string temporary() const { return root + "/tmp"; }
+  SystemFolders folders() const { return {root + "/run-user", temporary()}; }
+  void Make(bool withRuntime) const {
+    MakeFolder(root + "/run-user", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    if (withRuntime) MakeFolder(runtime(), fs::perms::owner_all);
+    MakeFolder(temporary(), fs::perms::all | fs::perms::sticky_bit);
+  }
+};
+
 class StartTest : public testsupport::VantorekTest {
  protected:
   void SetUp() override {
     VantorekTest::SetUp();
-    fs::create_directories(Runtime());
-    fs::permissions(Runtime(), fs::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
+    TheSystem().Make(true);
   }
 
   void TearDown() override {
     KillCopies();
-    unsetenv("XDG_RUNTIME_DIR");
-    unsetenv("TMPDIR");
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) unsetenv(variable);
     VantorekTest::TearDown();
   }
 
-  std::string Runtime() const { return Home() + "/runtime"; }
+  System TheSystem() const { return {Home() + "/system"}; }
+  // The runtime folder that the system gives this user, where the copies meet.
+  std::string Runtime() const { return TheSystem().runtime(); }
+  StartClaim Claim() const { return ClaimStart(TheSystem().folders()); }
+  StartClaim LaterStart(int laterStarts) const { return StartWhileServing(laterStarts, TheSystem().folders()); }
 
   // A copy in a process of its own: it claims the start, writes 'F' (running
   // copy) or 'H' (handed over) to `report`, and then serves later starts
@@ -111,7 +149,7 @@ class StartTest : public testsupport::VantorekTest {
     if (child == 0) {
       char word;
       if (go >= 0 && ::read(go, &word, 1) < 0) ::_exit(1);
-      const StartClaim claim = ClaimStart();
+      const StartClaim claim = Claim();
       const char role = claim.outcome == Outcome::HandedOver ? 'H' : 'F';
       if (::write(report, &role, 1) != 1) ::_exit(1);
       const std::atomic<bool> never = false;
@@ -134,45 +172,136 @@ class StartTest : public testsupport::VantorekTest {
   std::vector<pid_t> children_;
 };
 
-struct FolderCase {
-  const char* what;
-  std::string secondFolder;
-  bool handedOver;
+// What a start finds in its environment; an empty text leaves the variable
+// unset.
+struct Environment {
+  std::string home = "", config = "", runtime = "", temporary = "";
+  void Apply() const {
+    const std::pair<const char*, const std::string&> variables[] = {
+        {"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", temporary}};
+    for (const auto& [name, value] : variables) {
+      if (value.empty()) {
+        unsetenv(name);
+      } else {
+        setenv(name, value.c_str(), 1);
+      }
+    }
+  }
 };
 
-TEST_F(StartTest, ALaterStartForTheSameSettingsFolderReachesTheRunningCopy) {
-  const FolderCase cases[] = {
-      {"the same folder", ConfigDir(), true},
-      {"the same folder with a trailing slash", ConfigDir() + "/", true},
-      {"another folder", Home() + "/other", false},
-  };
-  for (const FolderCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
-    const StartClaim first = ClaimStart();
-    ASSERT_EQ(first.outcome, Outcome::Run);
-    ASSERT_GE(first.laterStarts, 0);
-    EXPECT_EQ(first.said, "");
+// Two starts of one user, the first running the program: the environment
+// of each (given the folder of the case, and making what it names).
+struct MeetingCase {
+  const char* what;
+  std::function<Environment(const std::string&)> first;
+  std::function<Environment(const std::string&)> later;
+  bool handedOver = true;
+};
 
-    setenv("XDG_CONFIG_HOME", c.secondFolder.c_str(), 1);
-    const StartClaim second = LaterStart(first.laterStarts);
-    EXPECT_EQ(second.outcome, c.handedOver ? Outcome::HandedOver : Outcome::Run);
-    EXPECT_EQ(second.said, c.handedOver ? kHandedOver : "");
-    EXPECT_EQ(second.laterStarts >= 0, !c.handedOver);
-    Release(first);
-    Release(second);
+// A later start for the same settings folder reaches the running copy
+// however its path is spelt, from HOME or from XDG_CONFIG_HOME, and whatever
+// runtime and temporary folders its environment names, as starts from a
+// desktop, a terminal, ssh, su or cron differ; whether the system gives this
+// user a runtime folder or not.
+TEST_F(StartTest, ALaterStartForTheSameSettingsFolderReachesTheRunningCopyWhateverItsSpellingAndEnvironment) {
+  constexpr auto kOwner = fs::perms::owner_all;
+  constexpr auto kShared = fs::perms::all | fs::perms::sticky_bit;
+  const auto settings = [](const std::string& h) { return Environment{h, h + "/.config"}; };
+  const auto spelt = [](const std::string& spelling) {
+    return [spelling](const std::string& h) { return Environment{h, h + spelling}; };
+  };
+  const auto session = [](const std::string& h) {
+    MakeFolder(h + "/session", kOwner);
+    return Environment{h, h + "/.config", h + "/session"};
+  };
+  const auto sharedWithTemporary = [](const std::string& name) {
+    return [name](const std::string& h) {
+      MakeFolder(h + "/.config", kShared);
+      MakeFolder(h + "/" + name, kShared);
+      return Environment{h, h + "/.config", "", h + "/" + name};
+    };
+  };
+  const MeetingCase cases[] = {
+      {"the same spelling", settings, settings},
+      {"a trailing slash", settings, spelt("/.config/")},
+      {"a doubled slash", settings, spelt("//.config")},
+      {"a \".\" in the path", settings, spelt("/./.config")},
+      {"a \"..\" in the path",
+       [&](const std::string& h) {
+         MakeFolder(h + "/Applications", kOwner);
+         return settings(h);
+       },
+       spelt("/Applications/../.config")},
+      {"a link to the folder",
+       [&](const std::string& h) {
+         MakeFolder(h + "/.config", kOwner);
+         fs::create_directory_symlink(h + "/.config", h + "/link");
+         return settings(h);
+       },
+       spelt("/link")},
+      {"HOME alone, then HOME with a trailing slash", [](const std::string& h) { return Environment{h}; },
+       [](const std::string& h) { return Environment{h + "/"}; }},
+      {"HOME alone, then XDG_CONFIG_HOME", [](const std::string& h) { return Environment{h}; }, settings},
+      {"a session's runtime folder, then none", session, settings},
+      {"no runtime folder, then a session's", settings, session},
+      {"one temporary folder, then another, the settings folder shared", sharedWithTemporary("tmp-a"),
+       sharedWithTemporary("tmp-b")},
+      {"another settings folder", settings, spelt("/other"), false},
+  };
+  for (const bool withRuntime : {true, false}) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const MeetingCase& c = cases[i];
+      SCOPED_TRACE(testing::Message() << c.what << (withRuntime ? ", a runtime folder" : ", no runtime folder"));
+      const std::string h = Home() + "/" + (withRuntime ? "with" : "without") + "-" + std::to_string(i);
+      MakeFolder(h, kOwner);
+      const System system{h + "/system"};
+      system.Make(withRuntime);
+      c.first(h).Apply();
+      const StartClaim first = ClaimStart(system.folders());
+      EXPECT_EQ(first.outcome, Outcome::Run);
+      EXPECT_EQ(first.said, "");
+      EXPECT_GE(first.laterStarts, 0);
+
+      c.later(h).Apply();
+      const StartClaim later = StartWhileServing(first.laterStarts, system.folders());
+      EXPECT_EQ(later.outcome, c.handedOver ? Outcome::HandedOver : Outcome::Run);
+      EXPECT_EQ(later.said, c.handedOver ? kHandedOver : "");
+      EXPECT_EQ(later.laterStarts >= 0, !c.handedOver);
+      Release(first);
+      Release(later);
+    }
   }
 }
 
-// Each setup makes a world of its own: its settings folder, runtime folder
-// and temporary folder (where the private folder goes), folders beside
-// them, and what the setup plants there.
+// A start that has no settings folder to guard meets no other start: it
+// runs unguarded, and says so.
+TEST_F(StartTest, AStartWithoutASettingsFolderRunsUnguardedAndSaysSo) {
+  const std::pair<const char*, Environment> cases[] = {
+      {"neither HOME nor XDG_CONFIG_HOME", {}},
+      {"a relative HOME", {"home"}},
+      {"a relative XDG_CONFIG_HOME and no HOME", {"", "config"}},
+      {"a settings folder that cannot be made", {Home() + "/missing/home"}},
+  };
+  for (const auto& [what, environment] : cases) {
+    SCOPED_TRACE(what);
+    environment.Apply();
+    const StartClaim claim = Claim();
+    EXPECT_EQ(claim.outcome, Outcome::Run);
+    EXPECT_LT(claim.laterStarts, 0);
+    EXPECT_TRUE(claim.said.ends_with(": this copy runs on its own")) << claim.said;
+  }
+}
+
+// Each setup makes a world of its own: its settings folder, the system's
+// folders (this user's runtime folder made by the setup, if any, and the
+// temporary folder where the private folder goes), a folder beside them, and
+// what the setup plants there.
 struct World {
   std::string root;
   std::string settings() const { return root + "/settings"; }
-  std::string runtime() const { return root + "/runtime"; }
-  std::string temporary() const { return root + "/tmp"; }
-  std::string own() const { return temporary() + "/vantorek-" + std::to_string(::geteuid()); }
+  System system() const { return {root + "/system"}; }
+  std::string runtime() const { return system().runtime(); }
+  std::string own() const { return system().temporary() + "/vantorek-" + User(); }
   std::string elsewhere() const { return root + "/elsewhere"; }
 };
 
@@ -197,42 +326,31 @@ std::string SettingsOfLength(const World& world, size_t length) {
 }
 
 // The name the copies give their lock and socket ("vantorek-<hash>"),
-// learnt from a claim in a scratch runtime folder of ours.
+// learnt from a claim in a scratch world with a runtime folder of ours.
 std::string MeetingName(const World& world) {
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string scratch = world.root + "/scratch";
-  fs::create_directories(scratch);
-  fs::permissions(scratch, fs::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
-  const StartClaim claim = ClaimStart();
-  const std::string name = fs::path(SocketPathOf(claim.laterStarts)).stem();
+  const System scratch{world.root + "/scratch"};
+  scratch.Make(true);
+  const StartClaim claim = ClaimStart(scratch.folders());
+  const std::vector<std::string> sockets = SocketsIn(scratch.runtime());
   Release(claim);
-  fs::remove_all(scratch);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  return name;
+  fs::remove_all(scratch.root);
+  return sockets.empty() ? "" : fs::path(sockets.front()).stem().string();
 }
 
 struct PlaceCase {
   const char* what;
-  std::function<void(const World&)> setup;  // also sets the environment
+  std::function<void(const World&)> setup;
   std::function<std::string(const World&)> meeting;  // the folder the copies meet in; empty: none
-  const char* prefix;                                // of the socket's name
 };
 
-void MakeFolder(const std::string& folder, fs::perms perms) {
-  fs::create_directories(folder);
-  fs::permissions(folder, perms);
-}
-
-void UseRuntime(const World& world, fs::perms perms) {
-  MakeFolder(world.runtime(), perms);
-  setenv("XDG_RUNTIME_DIR", world.runtime().c_str(), 1);
-}
+void MakeRuntime(const World& world, fs::perms perms) { MakeFolder(world.runtime(), perms); }
 
 // The copies meet only in a folder of this user's alone, and only its lock
 // and socket, both mode 0600, are made there (beside the settings folder
 // when missing): not through a link, not in a folder others may write in,
-// under whatever umask. A second start meets the first there.
+// under whatever umask. A runtime or private folder that is there but not
+// ours alone, or a lock that is not, leaves the start unguarded, saying so.
+// A second start meets the first. Nothing outside the meeting place changes.
 TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
   constexpr auto kOwner = fs::perms::owner_all;
   constexpr auto kEveryone = fs::perms::all;
@@ -240,70 +358,66 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
   const auto settings = [](const World& w) { return w.settings(); };
   const auto own = [](const World& w) { return w.own(); };
   const auto none = [](const World&) { return std::string(); };
-  const auto noRuntime = [](const World&) { unsetenv("XDG_RUNTIME_DIR"); };
-  const auto sharedSettings = [](const World& w) {
-    unsetenv("XDG_RUNTIME_DIR");
-    MakeFolder(w.settings(), kEveryone | fs::perms::sticky_bit);
-  };
-  // Fits an address under the short name alone, or under no name.
-  const size_t shortFits = sizeof(sockaddr_un::sun_path) - 1 - 19;
-  const size_t noneFits = shortFits + 1;
+  const auto noRuntime = [](const World&) {};
+  const auto sharedSettings = [](const World& w) { MakeFolder(w.settings(), kEveryone | fs::perms::sticky_bit); };
+  const size_t addressHolds = sizeof(sockaddr_un::sun_path) - 1;
   const PlaceCase cases[] = {
-      {"a runtime folder of ours", [&](const World& w) { UseRuntime(w, kOwner); }, runtime, "vantorek-"},
+      {"a runtime folder of ours", [&](const World& w) { MakeRuntime(w, kOwner); }, runtime},
       {"a runtime folder we cannot write in",
-       [&](const World& w) { UseRuntime(w, fs::perms::owner_read | fs::perms::owner_exec); }, settings, "vantorek-"},
-      {"a runtime folder others can write in", [&](const World& w) { UseRuntime(w, kEveryone); }, settings,
-       "vantorek-"},
+       [&](const World& w) { MakeRuntime(w, fs::perms::owner_read | fs::perms::owner_exec); }, none},
+      {"a runtime folder others can write in", [&](const World& w) { MakeRuntime(w, kEveryone); }, none},
       {"a runtime folder that is a link to one of ours",
        [&](const World& w) {
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.runtime());
-         setenv("XDG_RUNTIME_DIR", w.runtime().c_str(), 1);
        },
-       settings, "vantorek-"},
-      {"no runtime folder and no settings folder yet", noRuntime, settings, "vantorek-"},
-      {"a settings folder others can write in", sharedSettings, own, "vantorek-"},
-      {"a settings folder that is a link",
+       none},
+      {"no runtime folder and no settings folder yet", noRuntime, settings},
+      {"a settings folder others can write in", sharedSettings, own},
+      {"a settings folder that is a link to one of ours",
        [&](const World& w) {
-         unsetenv("XDG_RUNTIME_DIR");
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.settings());
        },
-       own, "vantorek-"},
-      {"a settings path too long for the usual name",
-       [&](const World& w) {
-         unsetenv("XDG_RUNTIME_DIR");
-         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, shortFits).c_str(), 1);
-       },
-       [&](const World& w) { return SettingsOfLength(w, shortFits); }, "v-"},
-      {"a settings path too long for any name",
-       [&](const World& w) {
-         unsetenv("XDG_RUNTIME_DIR");
-         setenv("XDG_CONFIG_HOME", SettingsOfLength(w, noneFits).c_str(), 1);
-       },
-       own, "vantorek-"},
+       [](const World& w) { return w.elsewhere(); }},
+      {"a settings path of the length a socket address holds",
+       [&](const World& w) { setenv("XDG_CONFIG_HOME", SettingsOfLength(w, addressHolds).c_str(), 1); },
+       [&](const World& w) { return SettingsOfLength(w, addressHolds); }},
+      {"a settings path longer than a socket address holds",
+       [&](const World& w) { setenv("XDG_CONFIG_HOME", SettingsOfLength(w, 2 * addressHolds).c_str(), 1); },
+       [&](const World& w) { return SettingsOfLength(w, 2 * addressHolds); }},
       {"the private folder's name taken by a link",
        [&](const World& w) {
          sharedSettings(w);
          MakeFolder(w.elsewhere(), kOwner);
          fs::create_directory_symlink(w.elsewhere(), w.own());
        },
-       none, ""},
+       none},
       {"a link at the lock's path",
        [&](const World& w) {
-         UseRuntime(w, kOwner);
+         MakeRuntime(w, kOwner);
          MakeFolder(w.elsewhere(), kEveryone);
          fs::create_symlink(w.elsewhere() + "/planted", w.runtime() + "/" + MeetingName(w) + ".lock");
        },
-       settings, "vantorek-"},
+       none},
+      {"a hard link at the lock's path to a file of ours",
+       [&](const World& w) {
+         MakeRuntime(w, kOwner);
+         MakeFolder(w.elsewhere(), kOwner);
+         testsupport::WriteFile(w.elsewhere() + "/precious", "precious");
+         fs::permissions(w.elsewhere() + "/precious", fs::perms::owner_read | fs::perms::owner_write |
+                                                          fs::perms::group_read | fs::perms::others_read);
+         fs::create_hard_link(w.elsewhere() + "/precious", w.runtime() + "/" + MeetingName(w) + ".lock");
+       },
+       none},
       {"a link at the socket's path to a socket that listens",
        [&](const World& w) {
-         UseRuntime(w, kOwner);
+         MakeRuntime(w, kOwner);
          MakeFolder(w.elsewhere(), kOwner);
          ListenAt(w.elsewhere() + "/listening");  // open until the test ends, never served
          fs::create_symlink(w.elsewhere() + "/listening", w.runtime() + "/" + MeetingName(w) + ".socket");
        },
-       runtime, "vantorek-"},
+       runtime},
   };
   for (const mode_t umask : {022, 002}) {
     const mode_t umaskBefore = ::umask(umask);
@@ -312,35 +426,43 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
       SCOPED_TRACE(testing::Message() << c.what << ", umask 0" << std::oct << umask);
       const World world{Home() + "/world-" + std::to_string(umask) + "-" + std::to_string(i)};
       MakeFolder(world.root, fs::perms::owner_all);
-      MakeFolder(world.temporary(), kEveryone | fs::perms::sticky_bit);
-      setenv("TMPDIR", world.temporary().c_str(), 1);
+      world.system().Make(false);
       setenv("XDG_CONFIG_HOME", world.settings().c_str(), 1);
       c.setup(world);
       const std::set<std::string> before = Tree(world.root);
+      const std::map<std::string, std::string> filesBefore = Files(world.root);
 
-      const StartClaim first = ClaimStart();
+      const StartClaim first = ClaimStart(world.system().folders());
       const std::string meeting = c.meeting(world);
       EXPECT_EQ(first.outcome, Outcome::Run);
       if (meeting.empty() || first.laterStarts < 0) {
         EXPECT_EQ(meeting, "") << "no place to meet";
         EXPECT_LT(first.laterStarts, 0);
-        EXPECT_NE(first.said, "");
+        EXPECT_TRUE(first.said.ends_with(": this copy runs on its own")) << first.said;
       } else {
         EXPECT_EQ(first.said, "");
-        const fs::path socket = SocketPathOf(first.laterStarts);
-        EXPECT_EQ(socket.parent_path(), meeting);
-        EXPECT_EQ(socket.filename().string().rfind(c.prefix, 0), 0u) << socket;
-        EXPECT_EQ(PermissionsOf(socket), fs::perms::owner_read | fs::perms::owner_write);
+        const std::vector<std::string> sockets = SocketsIn(meeting);
+        EXPECT_EQ(sockets.size(), 1u);
+        for (const std::string& socket : sockets) {
+          EXPECT_EQ(fs::path(socket).filename().string().rfind("vantorek-", 0), 0u) << socket;
+          EXPECT_EQ(PermissionsOf(socket), fs::perms::owner_read | fs::perms::owner_write);
+        }
         for (const std::string& path : Tree(meeting)) {
           if (path.ends_with(".lock")) {
             EXPECT_EQ(PermissionsOf(path), fs::perms::owner_read | fs::perms::owner_write);
           }
         }
-        EXPECT_EQ(LaterStart(first.laterStarts).outcome, Outcome::HandedOver);
+        EXPECT_EQ(StartWhileServing(first.laterStarts, world.system().folders()).outcome, Outcome::HandedOver);
       }
       for (const std::string& path : Tree(world.root)) {
         if (!before.count(path) && path != platform::PreferencesPath() && path != meeting) {
           EXPECT_EQ(fs::path(path).parent_path(), meeting) << "made outside the meeting place: " << path;
+        }
+      }
+      std::map<std::string, std::string> filesAfter = Files(world.root);
+      for (const auto& [path, before] : filesBefore) {
+        if (fs::path(path).parent_path() != meeting) {
+          EXPECT_EQ(filesAfter[path], before) << "changed outside the meeting place: " << path;
         }
       }
       Release(first);
@@ -356,11 +478,11 @@ TEST_F(StartTest, AStartAfterTheRunningCopyWasKilledBecomesTheRunningCopy) {
   char role = 0;
   ASSERT_EQ(::read(report[0], &role, 1), 1);
   ASSERT_EQ(role, 'F');
-  ASSERT_EQ(ClaimStart().outcome, Outcome::HandedOver);  // it runs: the start goes to it
+  ASSERT_EQ(Claim().outcome, Outcome::HandedOver);  // it runs: the start goes to it
   ASSERT_EQ(children_, std::vector<pid_t>{killed});
   KillCopies();
 
-  const StartClaim next = ClaimStart();
+  const StartClaim next = Claim();
   EXPECT_EQ(next.outcome, Outcome::Run);
   ASSERT_GE(next.laterStarts, 0);
   EXPECT_EQ(LaterStart(next.laterStarts).outcome, Outcome::HandedOver);
@@ -401,7 +523,7 @@ TEST_F(StartTest, StartsAtTheSameMomentEndWithExactlyOneRunningCopy) {
 // the copy, none hands over.
 TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
   constexpr int kStarts = 24;
-  const StartClaim silent = ClaimStart();
+  const StartClaim silent = Claim();
   ASSERT_GE(silent.laterStarts, 0);
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
@@ -410,7 +532,7 @@ TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
     const pid_t child = ::fork();
     if (child == 0) {
       const Clock::time_point claimed = Clock::now();
-      const StartClaim claim = ClaimStart();
+      const StartClaim claim = Claim();
       const bool inTime = Clock::now() - claimed < std::chrono::milliseconds(5500);
       const std::string line =
           std::to_string(static_cast<int>(claim.outcome)) + (inTime ? " in time: " : " late: ") + claim.said + "\n";
@@ -436,6 +558,80 @@ TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
   ::close(report[1]);
 }
 
+// Connections that fill a listener's queue, none of them taken.
+std::vector<int> FillQueue(const std::string& socket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
+  std::vector<int> connections;
+  for (;;) {
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(connection);
+      return connections;
+    }
+    connections.push_back(connection);
+  }
+}
+
+// A running copy whose queue is full cannot be asked who it is: the starts
+// name the process that the lock file names, and only when a process of that
+// number runs, not one that is gone, nor what is no number at all. Each case
+// is a copy of its own, all at once.
+TEST_F(StartTest, StartsToAFullQueueNameTheRecordedProcessOnlyWhenItRuns) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string unnamed = "the running copy does not answer";
+  const std::pair<std::string, std::string> cases[] = {  // what the lock file holds, what a start says
+      {std::to_string(::getpid()), "the running copy (process " + std::to_string(::getpid()) + ") does not answer"},
+      {std::to_string(gone), unnamed},
+      {"a copy", unnamed},
+  };
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  std::vector<StartClaim> copies;
+  std::vector<int> queued;
+  std::set<std::string> expected;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const System system{Home() + "/full-" + std::to_string(i)};
+    system.Make(true);
+    copies.push_back(ClaimStart(system.folders()));
+    for (const fs::directory_entry& entry : fs::directory_iterator(system.runtime())) {
+      if (entry.path().extension() == ".lock") testsupport::WriteFile(entry.path(), cases[i].first);
+      if (entry.is_socket()) std::ranges::copy(FillQueue(entry.path()), std::back_inserter(queued));
+    }
+    const std::string tag = std::to_string(i) + " " + std::to_string(static_cast<int>(Outcome::Failed)) + " ";
+    expected.insert(tag + cases[i].second);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const StartClaim claim = ClaimStart(system.folders());
+      const std::string line = std::to_string(i) + " " + std::to_string(static_cast<int>(claim.outcome)) + " " +
+                               claim.said + "\n";
+      ::_exit(::write(report[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    }
+    children_.push_back(child);
+  }
+  std::string lines;
+  const Clock::time_point started = Clock::now();
+  while (std::count(lines.begin(), lines.end(), '\n') < std::ssize(cases) &&
+         Clock::now() - started < std::chrono::seconds(8)) {
+    pollfd wait{report[0], POLLIN, 0};
+    if (::poll(&wait, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(report[0], chunk, sizeof chunk);
+    if (n > 0) lines.append(chunk, static_cast<size_t>(n));
+  }
+  std::set<std::string> said;
+  for (size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1)
+    said.insert(lines.substr(at, lines.find('\n', at) - at));
+  EXPECT_EQ(said, expected);
+  for (const StartClaim& copy : copies) Release(copy);
+  for (const int connection : queued) ::close(connection);
+  ::close(report[0]);
+  ::close(report[1]);
+}
+
 // Another user's process that listens at the socket in our own folder (only
 // root could put it there) and answers as a running copy does: a start
 // neither hands over to it nor waits for its answer, but takes its place and
@@ -443,8 +639,8 @@ TEST_F(StartTest, StartsToACopyThatDoesNotAnswerEndWithin5SecondsNamingIt) {
 TEST_F(StartTest, AStartNeverHandsOverToAnotherUsersProcessListeningAtTheSocket) {
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user (setresuid) takes root";
   constexpr uid_t kStranger = 64012;
-  const StartClaim ours = ClaimStart();
-  const std::string socket = SocketPathOf(ours.laterStarts);
+  const StartClaim ours = Claim();
+  const std::string socket = SocketsIn(Runtime()).at(0);
   Release(ours);
   int report[2];
   ASSERT_EQ(::pipe(report), 0);
@@ -469,12 +665,12 @@ TEST_F(StartTest, AStartNeverHandsOverToAnotherUsersProcessListeningAtTheSocket)
   char listening = 0;
   ASSERT_EQ(::read(report[0], &listening, 1), 1);
 
-  const StartClaim claim = ClaimStart();
+  const StartClaim claim = Claim();
   EXPECT_EQ(claim.outcome, Outcome::Run);
   EXPECT_EQ(claim.said, "a process of another user (uid 64012, process " + std::to_string(stranger) +
                             ") listened at " + socket + ": this copy runs in its place");
   ASSERT_GE(claim.laterStarts, 0);
-  EXPECT_EQ(SocketPathOf(claim.laterStarts), socket);
+  EXPECT_EQ(SocketsIn(Runtime()), std::vector<std::string>{socket});
   EXPECT_EQ(LaterStart(claim.laterStarts).outcome, Outcome::HandedOver);
   Release(claim);
   ::close(report[0]);
