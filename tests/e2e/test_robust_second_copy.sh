@@ -37,6 +37,11 @@ OURS=64011
 STRANGER=64012
 world=$(realpath "$E2E_TMP")/world
 chmod 711 "$E2E_TMP"
+# Our starts see /tmp replaced by the world's, and the build may lie there
+# (a clone in /tmp): they start a copy of the program that lies beside the
+# world.
+cp -a "$(dirname "$(dirname "$program")")" "$E2E_TMP/Vantorek" || e2e_fail "cannot copy the program beside the world"
+program=$E2E_TMP/Vantorek/bin/vantorek
 
 # Commands run as one of them, in no other group; a stranger of our group.
 as_ours=(setpriv --reuid="$OURS" --regid="$OURS" --clear-groups)
