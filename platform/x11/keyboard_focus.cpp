@@ -88,10 +88,6 @@ class ActivationAtServerTime final : public QAbstractNativeEventFilter {
   std::map<xcb_window_t, xcb_timestamp_t> firstAnswers_;
 };
 
-// The window of another program's that had the keyboard before ours took
-// it; none when it was nobody's.
-xcb_window_t g_owner = XCB_WINDOW_NONE;
-
 bool Ours(xcb_window_t id) {
   for (QWindow* window : QGuiApplication::allWindows())
     if (window->handle() && window->winId() == id) return true;
@@ -103,6 +99,44 @@ bool IsRoot(xcb_connection_t* c, xcb_window_t id) {
     if (it.data->root == id) return true;
   return false;
 }
+
+// Which window of another program's had the keyboard before ours took it
+// (none when it was nobody's), as the X server answers a question asked as
+// ours takes it. The answer is read when it counts, as ours hide, so that a
+// showing does not wait for it.
+class KeyboardOwner {
+ public:
+  void Ask(xcb_connection_t* c) {
+    Settle();
+    connection_ = c;
+    asked_ = xcb_get_input_focus(c);
+  }
+
+  // The window, forgotten once told.
+  xcb_window_t Take() {
+    Settle();
+    return std::exchange(owner_, XCB_WINDOW_NONE);
+  }
+
+ private:
+  // A window of ours that has the keyboard when another of ours takes it
+  // leaves the owner as it was.
+  void Settle() {
+    if (!connection_) return;
+    xcb_connection_t* c = std::exchange(connection_, nullptr);
+    const x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, asked_, nullptr));
+    if (!focus || Ours(focus->focus)) return;
+    const bool nobodys = focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+                         IsRoot(c, focus->focus);
+    owner_ = nobodys ? xcb_window_t{XCB_WINDOW_NONE} : focus->focus;
+  }
+
+  xcb_connection_t* connection_ = nullptr;  // while an answer is to be read
+  xcb_get_input_focus_cookie_t asked_{};
+  xcb_window_t owner_ = XCB_WINDOW_NONE;
+};
+
+KeyboardOwner g_owner;
 
 // The window a window's _NET_SUPPORTING_WM_CHECK names; none without one.
 xcb_window_t CheckWindowOf(xcb_connection_t* c, xcb_window_t id) {
@@ -134,18 +168,12 @@ void GiveKeyboardTo(QWidget& window) {
 }
 
 void NoteKeyboardOwner() {
-  xcb_connection_t* c = x11::Connection();
-  if (!c) return;
-  const x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  if (!focus || Ours(focus->focus)) return;
-  const bool nobodys = focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-                       IsRoot(c, focus->focus);
-  g_owner = nobodys ? xcb_window_t{XCB_WINDOW_NONE} : focus->focus;
+  if (xcb_connection_t* c = x11::Connection()) g_owner.Ask(c);
 }
 
 void GiveKeyboardBack() {
   xcb_connection_t* c = x11::Connection();
-  const xcb_window_t owner = std::exchange(g_owner, XCB_WINDOW_NONE);
+  const xcb_window_t owner = g_owner.Take();
   if (!c || owner == XCB_WINDOW_NONE) return;
   const auto treeAsked = xcb_query_tree(c, owner);
   const auto attributesAsked = xcb_get_window_attributes(c, owner);
