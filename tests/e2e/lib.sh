@@ -156,10 +156,13 @@ e2e_lose_display() {
 
 # Starts a command in the background with its output in the logs folder; its
 # process id is in E2E_LAST_PID, its log in E2E_LAST_LOG, and it is stopped at
-# cleanup.
+# cleanup. The log is emptied before the command starts: a test that waits
+# for a line in it must never read one that an earlier command of the same
+# name and place left.
 e2e_spawn() {
   E2E_LAST_LOG="$E2E_TMP/logs/$(basename "$1").${#E2E_PIDS[@]}.log"
-  "$@" >"$E2E_LAST_LOG" 2>&1 &
+  : >"$E2E_LAST_LOG"
+  "$@" >>"$E2E_LAST_LOG" 2>&1 &
   E2E_LAST_PID=$!
   E2E_PIDS+=("$E2E_LAST_PID")
 }

@@ -202,7 +202,7 @@ made_outside() {
 ours_running() {
   local pid count=0
   for pid in $(pgrep -u "$OURS" || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$world/ours" && count=$((count + 1))
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "HOME=$world/ours" && count=$((count + 1))
   done
   echo "$count"
 }
@@ -293,7 +293,7 @@ e2e_wait_until "the stranger swaps our runtime folder" grep -qx exchanging "$E2E
 # A start has done its part once it has ended or said something: one that
 # runs on without a word is a second copy nobody hears of.
 start_settled() { ! kill -0 "$1" 2>/dev/null || grep -q '^vantorek:' "$2"; }
-handed_over=0 loud=0
+handed_over=0 loud=0 starts=${#E2E_PIDS[@]}
 for _ in $(seq 20); do
   e2e_spawn "${ours[@]}"
   start=$E2E_LAST_PID log=$E2E_LAST_LOG
@@ -311,10 +311,15 @@ for _ in $(seq 20); do
   fi
 done
 e2e_stop "$swapper"
+e2e_alive
 e2e_log "with the swapper: $handed_over starts handed over, $loud said why not"
+# The starts that said why not run on their own; Qt in them makes the
+# runtime folder their environment names whenever it finds none, which would
+# take the place of ours as it is put back.
+for pid in "${E2E_PIDS[@]:$starts}"; do e2e_stop "$pid"; done
 if [ -L "$world/users/$OURS" ]; then  # left swapped
   rm "$world/users/$OURS"
-  mv "$world/users/$OURS.swapped" "$world/users/$OURS"
+  mv -T "$world/users/$OURS.swapped" "$world/users/$OURS"
 fi
 made=$(find "$decoy" -mindepth 1 ! -path "$decoy/$name.lock")
 [ -z "$made" ] || e2e_fail "made through the link: $made"
