@@ -114,6 +114,7 @@ struct Place {
   Descriptor directory;    // the folder, as checked
   std::string name;        // of the lock and the socket, less their endings
   Descriptor lock;         // -1 when the lock is not ours
+  int lockError = 0;       // why it could not be opened, when it could not
   sockaddr_un address{};   // the socket's, through the folder's descriptor
   std::string socketName() const { return name + ".socket"; }
   std::string lockPath() const { return folder + "/" + name + ".lock"; }
@@ -127,9 +128,10 @@ struct Place {
 // descriptor, /proc/self/fd/N/..., and so fits an address whatever the
 // folder's path.
 Place PlaceIn(Folder folder, const std::string& hash) {
-  Place place{std::move(folder.path), std::move(folder.opened), "vantorek-" + hash, Descriptor(), {}};
+  Place place{std::move(folder.path), std::move(folder.opened), "vantorek-" + hash, Descriptor(), 0, {}};
   place.lock.reset(::openat(place.directory.get(), (place.name + ".lock").c_str(),
                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (place.lock.get() < 0) place.lockError = errno;
   struct stat st {};
   if (place.lock.get() >= 0 && (::fstat(place.lock.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
                                 st.st_uid != ::geteuid() || st.st_nlink != 1 || ::fchmod(place.lock.get(), 0600) != 0))
@@ -347,6 +349,11 @@ StartClaim ClaimStart(const SystemFolders& system) {
     return Ran(-1, folder.path + " is not a folder of this user's alone to meet later starts in: this copy runs on "
                                  "its own");
   const Place place = PlaceIn(std::move(folder), HashOf(settings));
+  // A full disk or a link in the lock's place says why; a file that is there
+  // but not ours alone does not.
+  if (place.lock.get() < 0 && place.lockError != 0)
+    return Ran(-1, "cannot open " + place.lockPath() + " (" + std::strerror(place.lockError) +
+                       "): this copy runs on its own");
   if (place.lock.get() < 0)
     return Ran(-1, place.lockPath() + " is not a lock file of this user's alone: this copy runs on its own");
   return Claim(place, deadline);

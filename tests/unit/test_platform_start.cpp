@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -468,6 +470,39 @@ TEST_F(StartTest, TheCopiesMeetInAFolderOfThisUsersAlone) {
       Release(first);
     }
     ::umask(umaskBefore);
+  }
+}
+
+// A start that cannot have the lock says why: what kept it from opening the
+// lock (a full disk, a folder in its place), or that the file there is not
+// ours alone.
+TEST_F(StartTest, AStartWithoutTheLockSaysWhy) {
+  const std::pair<std::function<void(const std::string&)>, std::string> cases[] = {
+      {[](const std::string& lock) { fs::create_directory(lock); },
+       "cannot open {lock} (" + std::string(std::strerror(EISDIR)) + "): this copy runs on its own"},
+      {[](const std::string& lock) {
+         testsupport::WriteFile(lock + ".other", "");
+         fs::create_hard_link(lock + ".other", lock);
+       },
+       "{lock} is not a lock file of this user's alone: this copy runs on its own"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [plant, said] = cases[i];
+    const World world{Home() + "/world-" + std::to_string(i)};
+    MakeFolder(world.root, fs::perms::owner_all);
+    world.system().Make(false);
+    MakeRuntime(world, fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", world.settings().c_str(), 1);
+    const std::string lock = world.runtime() + "/" + MeetingName(world) + ".lock";
+    plant(lock);
+    SCOPED_TRACE(lock);
+    std::string expected = said;
+    expected.replace(expected.find("{lock}"), 6, lock);
+
+    const StartClaim claim = ClaimStart(world.system().folders());
+    EXPECT_EQ(claim.outcome, Outcome::Run);
+    EXPECT_LT(claim.laterStarts, 0);
+    EXPECT_EQ(claim.said, expected);
   }
 }
 
